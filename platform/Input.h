@@ -1,0 +1,41 @@
+#pragma once
+// Polled keyboard and mouse. Keys are Windows virtual-key codes (platform/Keys.h).
+//
+// A key or button counts as down when it is down now or went down since the previous Poll, so a
+// press and release that both fall between two polls (a synthetic click, a fast chord) is still
+// seen as down for one frame.
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Keyboard input for the widget kit, in the order it happened: key presses (auto-repeats
+// included, flagged) and typed text.
+struct KeyStroke {
+    enum Kind { Press, Text } kind = Press;
+    int vk = 0;            // Press: the virtual-key code
+    bool repeat = false;   // Press: an auto-repeat of a held key
+    std::string text;      // Text: UTF-8 characters typed
+};
+
+class Input {
+public:
+    virtual ~Input() = default;
+    // Takes the platform's pending input; called once per frame before anything reads it.
+    virtual void Poll() = 0;
+
+    virtual int KeyHit(int vk) = 0;    // presses since the last read (no auto-repeat); reading resets
+    virtual bool KeyDown(int vk) = 0;  // held now (or pressed since the previous poll)
+    virtual int MouseX() = 0;          // pointer position in client pixels
+    virtual int MouseY() = 0;
+    virtual int MouseHit(int button) = 0;   // button 1 left, 2 right, 3 middle; reading resets
+    virtual bool MouseDown(int button) = 0;
+    virtual int MouseZSpeed() = 0;  // wheel notches since the last call (away from the user > 0); reading takes them
+    virtual int MouseZ() = 0;       // absolute wheel position, for the widget kit's own reading
+    virtual bool AppTerminate() = 0;  // the user asked the window to close; reading resets
+
+    // The widget kit's keyboard stream since the kit last took it.
+    virtual std::vector<KeyStroke> TakeKeyStrokes() = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,54 @@
+#pragma once
+// The small platform services besides drawing and input: the clock, standard output lines,
+// the system dialogs and the system clipboard. Each is an interface so that tests run whole
+// frames with fakes and no window.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::uint32_t Millisecs() = 0;  // the system millisecond clock, 32 bits, wrapping
+    virtual void Delay(int ms) = 0;         // sleeps; never spins
+};
+
+// Diagnostic lines on standard output: UTF-8, each ended by CR LF and flushed at once.
+class Output {
+public:
+    virtual ~Output() = default;
+    virtual void Line(const std::string& utf8) = 0;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A modal file dialog. `filter` is "Name:ext;ext" (for instance "Image File:png").
+    // `path` is split at its last slash or backslash into the folder to open and a proposed name.
+    // Returns the chosen full path, or the empty text when cancelled.
+    virtual std::string RequestFile(const std::string& title, const std::string& filter, bool save,
+                                    const std::string& path) = 0;
+    // A modal message box captioned with the application title, with one OK button.
+    virtual void Notify(const std::string& text, bool serious) = 0;
+};
+
+// The system clipboard as plain UTF-8 text.
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    virtual void Clear() = 0;
+    virtual void SetText(const std::string& utf8) = 0;  // empty text: does nothing
+    virtual std::string Text() = 0;                     // empty when the clipboard holds no text
+};
+
+// Creates the clipboard object when the program first needs it; may return nullptr when the
+// system clipboard cannot be opened.
+class ClipboardFactory {
+public:
+    virtual ~ClipboardFactory() = default;
+    virtual std::unique_ptr<Clipboard> Create() = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Puts the two TrueType fonts at the file names the program loads (res/), copied from Debian's
+# font packages so that no font file is committed. Quiet when they are already in place.
+#   res/coders_crux.ttf  <- TerminusTTF (fonts-terminus, SIL Open Font License 1.1), the 16-pixel panel font
+#   res/04B_03__.ttf     <- ProggyTiny  (fonts-proggy, MIT-style licence), the 8-pixel tip font
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$here/res"
+
+place() {
+  local target="$here/res/$1" pattern=$2
+  local source
+  source=$(ls $pattern 2>/dev/null | head -n 1 || true)
+  if [ -z "$source" ]; then
+    echo "install-fonts: no font matches $pattern (is its Debian package installed?)" >&2
+    return 1
+  fi
+  cmp -s "$source" "$target" 2>/dev/null || cp "$source" "$target"
+}
+
+place coders_crux.ttf '/usr/share/fonts/truetype/terminus/TerminusTTF-*.ttf'
+place 04B_03__.ttf '/usr/share/fonts/truetype/proggy/ProggyTiny.ttf'

@@ -1,0 +1,151 @@
+#pragma once
+// Test doubles for every platform interface: a canvas that records each drawing call with the
+// state it was made in, input scripted frame by frame, a clock that only moves when told, and
+// services that capture what the program says and answer what a test decides.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+#include "platform/Services.h"
+
+namespace fake {
+
+struct DrawCall {
+    enum Op { Cls, Line, Rect, Text, Image, Grab, Flip } op;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; rect/text/image position and size
+    bool lastPixel = false;
+    std::string text;
+    plat::DrawState state;  // the state the call was made in
+};
+
+class RecordingCanvas : public plat::Canvas {
+public:
+    RecordingCanvas() : plat::Canvas(1000, 500) {}
+    void Cls() override;
+    void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) override;
+    void DrawRect(float x, float y, float w, float h) override;
+    void DrawText(const std::string& utf8, float x, float y) override;
+    void DrawImageRect(const plat::Image& image, plat::Rect src, float x, float y, float w, float h) override;
+    plat::Image GrabPixmap(int x, int y, int w, int h) override;
+    void Flip(int sync) override;
+
+    std::vector<DrawCall> calls;
+    void Clear() { calls.clear(); }
+    std::vector<DrawCall> Of(DrawCall::Op op) const;
+    std::vector<std::string> Texts() const;
+    bool HasText(const std::string& text) const;
+    int flips = 0;
+};
+
+class FakeClock : public plat::Clock {
+public:
+    std::uint32_t Millisecs() override { return now; }
+    void Delay(int ms) override {
+        delays.push_back(ms);
+        if (ms > 0) now += static_cast<std::uint32_t>(ms);
+    }
+    void Advance(std::uint32_t ms) { now += ms; }
+    std::uint32_t now = 100000;
+    std::vector<int> delays;
+};
+
+// Input that a test sets up before each frame. Poll() turns the pending presses into hits and
+// down states the way the real layer does: a key pressed since the previous poll reads as down.
+class ScriptedInput : public plat::Input {
+public:
+    void Poll() override;
+    int KeyHit(int vk) override;
+    bool KeyDown(int vk) override;
+    int MouseX() override { return mouseX; }
+    int MouseY() override { return mouseY; }
+    int MouseHit(int button) override;
+    bool MouseDown(int button) override;
+    int MouseZSpeed() override;
+    int MouseZ() override { return wheel; }
+    bool AppTerminate() override;
+    std::vector<plat::KeyStroke> TakeKeyStrokes() override;
+
+    // ---- scripting, effective at the next Poll ----
+    void Press(int vk);     // goes down and stays down
+    void Release(int vk);
+    void Tap(int vk);       // down and up again before the next poll
+    void Type(const std::string& utf8);
+    void MoveTo(int x, int y) { mouseX = x; mouseY = y; }
+    void ButtonDown(int button);
+    void ButtonUp(int button);
+    void Click(int button);  // down and up before the next poll
+    void Wheel(int notches) { wheel += notches; wheelPending += notches; }
+    void Close() { closePending = true; }
+
+    int mouseX = 0, mouseY = 0, wheel = 0;
+
+private:
+    std::set<int> held_, pressedSincePoll_, downThisFrame_;
+    std::map<int, int> hits_, pendingHits_;
+    std::set<int> buttonsHeld_, buttonsPressedSincePoll_, buttonsDownThisFrame_;
+    std::map<int, int> buttonHits_, pendingButtonHits_;
+    int wheelPending = 0, wheelSpeed_ = 0;
+    bool closePending = false, close_ = false;
+    std::vector<plat::KeyStroke> strokesPending_, strokes_;
+};
+
+class CapturedOutput : public plat::Output {
+public:
+    void Line(const std::string& utf8) override { lines.push_back(utf8); }
+    std::vector<std::string> lines;
+};
+
+class FakeDialogs : public plat::Dialogs {
+public:
+    std::string RequestFile(const std::string& title, const std::string& filter, bool save,
+                            const std::string& path) override;
+    void Notify(const std::string& text, bool serious) override;
+
+    std::deque<std::string> answers;  // what RequestFile returns, in order ("" when none left)
+    struct Request { std::string title, filter, path; bool save; };
+    std::vector<Request> requests;
+    std::vector<std::string> notices;
+};
+
+class FakeClipboard : public plat::Clipboard {
+public:
+    explicit FakeClipboard(std::string* shared) : text_(shared) {}
+    void Clear() override { text_->clear(); }
+    void SetText(const std::string& utf8) override {
+        if (!utf8.empty()) *text_ = utf8;
+    }
+    std::string Text() override { return *text_; }
+
+private:
+    std::string* text_;
+};
+
+class FakeClipboards : public plat::ClipboardFactory {
+public:
+    std::unique_ptr<plat::Clipboard> Create() override {
+        ++created;
+        return std::make_unique<FakeClipboard>(&text);
+    }
+    std::string text;  // the system clipboard
+    int created = 0;
+};
+
+// All fakes together, and a Platform made of them.
+struct Rig {
+    RecordingCanvas canvas;
+    ScriptedInput input;
+    FakeClock clock;
+    CapturedOutput out;
+    FakeDialogs dialogs;
+    FakeClipboards clipboards;
+    plat::Platform platform{canvas, input, clock, out, dialogs, clipboards, {"/opt/curvemill/curvemill"}};
+};
+
+}  // namespace fake
