@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "expr/parser/SlotFunctions.h"
 #include "expr/parser/TmuParser.h"
 
 namespace app { class App; }
@@ -12,6 +13,10 @@ namespace app { class App; }
 class tEval {
 public:
     explicit tEval(app::App& app);  // binds the vocabulary into every evaluator; reads the panel's texts
+    // The evaluators hold pointers to x and into this object.
+    tEval(const tEval&) = delete;
+    tEval& operator=(const tEval&) = delete;
+
     // Traces every enabled slot across the 500 columns of the plot square and draws it.
     void EvalDraw();
 
@@ -23,4 +28,7 @@ public:
 
 private:
     app::App& app_;
+    // "f0".."f9" in every evaluator: fK ignores its argument and evaluates Parser[K] at the
+    // moment of the call.
+    SlotFunctions slotFunctions_{Parser};
 };

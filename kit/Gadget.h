@@ -1,6 +1,9 @@
 #pragma once
 // The one widget base: name, place, colours, tip, and the shared focus and hover rules.
-#include <memory>
+//
+// Every coordinate the kit hands around is in kit units (the resolution set with
+// SetResolution); for the program's 1000 by 500 setting they are window pixels.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,8 +11,28 @@
 
 namespace kit {
 
+class Painter;
+
 struct Color {
     int r = 255, g = 255, b = 255;
+    bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+// The modifier keys as they stand in the frame a key arrives in.
+struct Modifiers {
+    bool shift = false, control = false, alt = false;
+};
+
+// One piece of keyboard input for the focused widget. The context turns the platform's stream
+// into these: every key press, and every typed character on its own, carrying the code of the
+// key that typed it.
+struct KeyEvent {
+    enum Kind { Press, Char } kind = Press;
+    int vk = 0;                   // Press: the key; Char: the key that typed the character
+    char32_t ch = 0;              // Char: the character
+    bool repeat = false;          // Press: an auto-repeat of a held key
+    bool typesCharacter = false;  // Press: a key whose character follows as a Char
+    Modifiers mods;
 };
 
 class Gadget {
@@ -26,9 +49,12 @@ public:
     int Height() const { return h_; }
     Gadget* Parent() const { return parent_; }
     const std::vector<Gadget*>& Children() const { return children_; }
-    // Position in window pixels (the parent's client origin plus our own position).
+    // Position on the kit's screen (the parent's client origin plus our own position).
     int ScreenX() const;
     int ScreenY() const;
+    plat::Rect Bounds() const { return {ScreenX(), ScreenY(), w_, h_}; }
+    // The part of this gadget its children live in, on the kit's screen.
+    plat::Rect ClientArea() const;
 
     void SetGadgetColor(int r, int g, int b) { gadgetColor = {r, g, b}; }
     void SetTextColor(int r, int g, int b) { textColor = {r, g, b}; }
@@ -51,30 +77,39 @@ public:
     int tipDelayMs = 500;
 
     // ---- used by the kit itself ----
-    void AttachChild(Gadget* child);
+    // Makes `child` ours; refused (false) when it already has a parent or is one of our
+    // ancestors, which would make the tree a loop.
+    bool AttachChild(Gadget* child);
     // Client area offset inside this gadget (a panel's border); children are placed from it.
     virtual int ClientX() const { return 0; }
     virtual int ClientY() const { return 0; }
-    virtual void Draw(plat::Canvas& canvas) = 0;
-    // Mouse: press and release of a button (1 left, 2 right, 3 middle) over this gadget, and the
-    // pointer moving while a button pressed on it is held. Coordinates are window pixels.
+    virtual void Draw(Painter& painter) = 0;
+    // Mouse: press and release of a button (1 left, 2 right, 3 middle) over this gadget, the
+    // pointer moving while a button pressed on it is held, and every frame while it is held.
+    // The release goes to the gadget the button was pressed on; `over` tells whether the
+    // pointer is still on it.
     virtual void OnMouseDown(int /*button*/, int /*mx*/, int /*my*/) {}
     virtual void OnMouseUp(int /*button*/, int /*mx*/, int /*my*/, bool /*over*/) {}
     virtual void OnMouseDrag(int /*mx*/, int /*my*/) {}
     virtual void OnMouseHeld(int /*mx*/, int /*my*/, std::uint32_t /*now*/) {}
     // Keyboard, only while focused.
-    virtual void OnKey(const plat::KeyStroke& /*stroke*/, plat::Input& /*input*/) {}
+    virtual void OnKey(const KeyEvent& /*key*/) {}
     virtual void OnGainFocus() {}
     virtual void OnLostFocus() {}
 
 protected:
-    void Raise(int id, int data = 0, int x = 0, int y = 0);
+    // Queues an event of this gadget, at the pointer's position.
+    void Raise(int id, int data = 0);
+    // The context that owns this gadget; nullptr for a gadget made outside Create.
+    Context* Owner() const { return owner_; }
 
 private:
+    friend class Context;
     int x_, y_, w_, h_;
     std::string name_;
     Gadget* parent_ = nullptr;
     std::vector<Gadget*> children_;
+    Context* owner_ = nullptr;
 };
 
 }  // namespace kit

@@ -42,7 +42,7 @@ public:
 private:
     void Navigate();
     void UpdateParameters();
-    bool HandleEvents();
+    void HandleEvents();
     bool KeyCommands();
     void RefreshParameterRows();
     float ParameterValue(int j) const;

@@ -1,9 +1,10 @@
 #pragma once
 // Polled keyboard and mouse. Keys are Windows virtual-key codes (platform/Keys.h).
 //
-// A key or button counts as down when it is down now or went down since the previous Poll, so a
-// press and release that both fall between two polls (a synthetic click, a fast chord) is still
-// seen as down for one frame.
+// A key or button counts as down in a frame when it was down at any moment since the previous
+// Poll: held now, pressed since (even if released again), or released since. So a press and
+// release between two polls (a synthetic click) is seen as down for one frame, a fast chord reads
+// its modifier as down in whichever frame its letter lands, and a release shows one frame late.
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     virtual void Poll() = 0;
 
     virtual int KeyHit(int vk) = 0;    // presses since the last read (no auto-repeat); reading resets
-    virtual bool KeyDown(int vk) = 0;  // held now (or pressed since the previous poll)
+    virtual bool KeyDown(int vk) = 0;  // down at some moment since the previous poll
     virtual int MouseX() = 0;          // pointer position in client pixels
     virtual int MouseY() = 0;
     virtual int MouseHit(int button) = 0;   // button 1 left, 2 right, 3 middle; reading resets

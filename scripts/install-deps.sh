@@ -8,11 +8,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libgl-dev libgl1-mesa-dri mesa-utils
+  libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri mesa-utils
   libgtk-3-dev libmuparser-dev libpng-dev zlib1g-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool xclip x11-utils imagemagick
-  fonts-terminus fonts-proggy
+  xvfb xauth xdotool xclip x11-utils imagemagick locales
+  fonts-terminus fonts-misaki
 )
 
 missing=()

@@ -2,7 +2,8 @@
 # Puts the two TrueType fonts at the file names the program loads (res/), copied from Debian's
 # font packages so that no font file is committed. Quiet when they are already in place.
 #   res/coders_crux.ttf  <- TerminusTTF (fonts-terminus, SIL Open Font License 1.1), the 16-pixel panel font
-#   res/04B_03__.ttf     <- ProggyTiny  (fonts-proggy, MIT-style licence), the 8-pixel tip font
+#   res/04B_03__.ttf     <- Misaki Gothic 2nd (fonts-misaki, free licence: unlimited use, copy and
+#                           distribution), drawn for an 8-pixel grid: the 8-pixel tip font
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$here/res"
@@ -19,4 +20,4 @@ place() {
 }
 
 place coders_crux.ttf '/usr/share/fonts/truetype/terminus/TerminusTTF-*.ttf'
-place 04B_03__.ttf '/usr/share/fonts/truetype/proggy/ProggyTiny.ttf'
+place 04B_03__.ttf '/usr/share/fonts/truetype/misaki/misaki_gothic_2nd.ttf'

@@ -66,7 +66,9 @@ void ScriptedInput::Press(int vk) {
     strokesPending_.push_back({plat::KeyStroke::Press, vk, false, {}});
 }
 
-void ScriptedInput::Release(int vk) { held_.erase(vk); }
+void ScriptedInput::Release(int vk) {
+    if (held_.erase(vk)) releasedSincePoll_.insert(vk);
+}
 
 void ScriptedInput::Tap(int vk) {
     Press(vk);
@@ -83,7 +85,9 @@ void ScriptedInput::ButtonDown(int button) {
     ++pendingButtonHits_[button];
 }
 
-void ScriptedInput::ButtonUp(int button) { buttonsHeld_.erase(button); }
+void ScriptedInput::ButtonUp(int button) {
+    if (buttonsHeld_.erase(button)) buttonsReleasedSincePoll_.insert(button);
+}
 
 void ScriptedInput::Click(int button) {
     ButtonDown(button);
@@ -93,10 +97,14 @@ void ScriptedInput::Click(int button) {
 void ScriptedInput::Poll() {
     downThisFrame_ = held_;
     downThisFrame_.insert(pressedSincePoll_.begin(), pressedSincePoll_.end());
+    downThisFrame_.insert(releasedSincePoll_.begin(), releasedSincePoll_.end());
     pressedSincePoll_.clear();
+    releasedSincePoll_.clear();
     buttonsDownThisFrame_ = buttonsHeld_;
     buttonsDownThisFrame_.insert(buttonsPressedSincePoll_.begin(), buttonsPressedSincePoll_.end());
+    buttonsDownThisFrame_.insert(buttonsReleasedSincePoll_.begin(), buttonsReleasedSincePoll_.end());
     buttonsPressedSincePoll_.clear();
+    buttonsReleasedSincePoll_.clear();
     for (auto& [k, n] : pendingHits_) hits_[k] += n;
     pendingHits_.clear();
     for (auto& [b, n] : pendingButtonHits_) buttonHits_[b] += n;

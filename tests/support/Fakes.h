@@ -57,7 +57,8 @@ public:
 };
 
 // Input that a test sets up before each frame. Poll() turns the pending presses into hits and
-// down states the way the real layer does: a key pressed since the previous poll reads as down.
+// down states the way the real layer does: a key that was down at any moment since the previous
+// poll reads as down for that frame.
 class ScriptedInput : public plat::Input {
 public:
     void Poll() override;
@@ -87,9 +88,9 @@ public:
     int mouseX = 0, mouseY = 0, wheel = 0;
 
 private:
-    std::set<int> held_, pressedSincePoll_, downThisFrame_;
+    std::set<int> held_, pressedSincePoll_, releasedSincePoll_, downThisFrame_;
     std::map<int, int> hits_, pendingHits_;
-    std::set<int> buttonsHeld_, buttonsPressedSincePoll_, buttonsDownThisFrame_;
+    std::set<int> buttonsHeld_, buttonsPressedSincePoll_, buttonsReleasedSincePoll_, buttonsDownThisFrame_;
     std::map<int, int> buttonHits_, pendingButtonHits_;
     int wheelPending = 0, wheelSpeed_ = 0;
     bool closePending = false, close_ = false;

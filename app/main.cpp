@@ -1,0 +1,35 @@
+// The program's entry: opens the window, builds the real platform around it, and hands it to
+// the application, which runs until Escape or the close button.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/desktop/GlCanvas.h"
+#include "platform/desktop/GtkDialogs.h"
+#include "platform/desktop/SdlClipboard.h"
+#include "platform/desktop/SdlClock.h"
+#include "platform/desktop/SdlInput.h"
+#include "platform/desktop/StdOutput.h"
+#include "platform/desktop/Window.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::unique_ptr<plat::Window> window = plat::Window::Open(app::kTitle, 1000, 500, error);
+    if (!window) {
+        std::fprintf(stderr, "curvemill: %s\n", error.c_str());
+        return 1;
+    }
+    plat::SdlClock clock;
+    plat::GlCanvas canvas(*window, clock, 60);
+    plat::SdlInput input;
+    plat::StdOutput out;
+    plat::GtkDialogs dialogs(app::kTitle, window->Handle());
+    plat::SdlClipboardFactory clipboards;
+    plat::Platform platform{canvas, input, clock, out, dialogs, clipboards,
+                            std::vector<std::string>(argv, argv + argc)};
+
+    auto application = std::make_unique<app::App>(platform);
+    return application->Run();
+}

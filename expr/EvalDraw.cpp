@@ -1,0 +1,96 @@
+// Curve tracing: every enabled slot sampled at the 500 columns of the plot square and drawn as
+// a polyline in its colour, the first error of the frame shown in the panel's error box.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "expr/tEval.h"
+
+namespace {
+
+// A text counts only if some character in it is above the blank (code 32); control characters
+// and blanks alone leave the slot untraced. Bytes of multi-byte characters are all above 32.
+bool HasVisibleCharacter(const std::string& text) {
+    for (char ch : text) {
+        if (static_cast<unsigned char>(ch) > 32) return true;
+    }
+    return false;
+}
+
+// Every way out of the tracer, an error or an exception passing through included, leaves line
+// width 1, alpha 1 and white for whatever is drawn next.
+class DrawingStateRestorer {
+public:
+    explicit DrawingStateRestorer(plat::Canvas& canvas) : canvas_(canvas) {}
+    ~DrawingStateRestorer() {
+        canvas_.SetLineWidth(1.0f);
+        canvas_.SetAlpha(1.0f);
+        canvas_.SetColor(255, 255, 255);
+    }
+    DrawingStateRestorer(const DrawingStateRestorer&) = delete;
+    DrawingStateRestorer& operator=(const DrawingStateRestorer&) = delete;
+
+private:
+    plat::Canvas& canvas_;
+};
+
+}  // namespace
+
+void tEval::EvalDraw() {
+    plat::Canvas& canvas = app_.P.canvas;
+    const tGraph& graph = app_.Graph;
+    app_.Gui.txtError->SetText("");
+
+    // All pixel arithmetic is single precision, one rounding per operation in the order
+    // written, so that the curves land on the same pixels as the grid's mapping.
+    const float scale = graph.Scale;
+    const float offsetX = graph.Offset[0];
+    const float offsetY = graph.Offset[1];
+    const float k = 250.0f / scale;
+
+    DrawingStateRestorer restorer(canvas);
+    canvas.SetAlpha(1.0f);
+    for (int i = 0; i < 10; ++i) {
+        if (!Enable[i] || !HasVisibleCharacter(Expr[i])) continue;
+        TmuParser& parser = *Parser[i];
+        // Handed over every frame; the evaluator only parses again when the text has changed.
+        parser.SetExpr(Expr[i]);
+        const std::vector<int>& color = app_.SlotColors[i];
+        canvas.SetColor(color[0], color[1], color[2]);
+        canvas.SetLineWidth(1.0f + Bold[i]);
+
+        bool drawnAny = false;
+        float prevX = 0.0f, prevY = 0.0f;
+        for (float px = 0.0f; px < 500.0f; px += 1.0f) {
+            float t = 0.004f * scale;
+            t = t * px;
+            t = t - (scale + offsetX);
+            x = static_cast<double>(t);
+
+            double v;
+            try {
+                v = parser.Eval();
+            } catch (const TmuParserException& e) {
+                app_.Gui.txtError->SetText("f" + std::to_string(i) + ": " + e.message);
+                return;  // the restorer leaves the drawing state as every step must
+            }
+            if (!std::isfinite(v)) continue;
+
+            const float value = static_cast<float>(v);
+            float row = value + scale;
+            row = row * 250.0f;
+            row = row / scale;
+            row = 500.0f - row;
+            const float py = k * offsetY + row;
+            if (!drawnAny) {
+                canvas.DrawRect(px, py, 1.0f, 1.0f);
+                drawnAny = true;
+            } else {
+                canvas.DrawLine(prevX, prevY, px, py, true);
+            }
+            prevX = px;
+            prevY = py;
+        }
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+// One evaluator: a thin wrapper that owns one standard muParser parser, with the program's
+// vocabulary corrections applied at construction ("pi" and "_e" as the constants, no "_pi",
+// "log" in base 10). Every library error surfaces as a TmuParserException; exceptions raised by
+// bound functions pass through unchanged.
+//
+// Texts are UTF-8 on the program's side. The library sees each character as one 8-bit byte (the
+// low 8 bits of its code) and its messages come back with each byte read as one character.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "expr/parser/TmuParserException.h"
+
+namespace mu { class Parser; }
+
+class TmuParser {
+public:
+    using Fun1 = double (*)(double);
+    using Fun2 = double (*)(double, double);
+    // A one-argument function that is handed back the pointer it was defined with.
+    using Fun1Data = double (*)(void* data, double);
+
+    TmuParser();
+    ~TmuParser();
+    TmuParser(const TmuParser&) = delete;
+    TmuParser& operator=(const TmuParser&) = delete;
+
+    // Binds a name to program storage: evaluations read and assignments write *var.
+    void DefineVar(const std::string& name, double* var);
+    // Defines or replaces a function. An optimisable function may be called once at parse time
+    // when all its arguments are constants, and its value reused; a function whose value can
+    // change between calls must not be optimisable.
+    void DefineFun1(const std::string& name, Fun1 fn, bool optimisable);
+    void DefineFun1(const std::string& name, Fun1Data fn, void* data, bool optimisable);
+    void DefineFun2(const std::string& name, Fun2 fn, bool optimisable);
+
+    // Hands over a new expression. Nothing is checked here: every error of the text is raised by
+    // the next Eval (and by every Eval after it until a new text arrives). Handing over the text
+    // the evaluator already holds keeps its parsed form, or its parse error: evaluation gives
+    // exactly what a fresh parse would, without the cost of one.
+    void SetExpr(const std::string& text);
+
+    // The value of the held expression with the current values of the bound variables. Parses
+    // the text first if it has not been parsed since it was handed over.
+    double Eval();
+
+    // True while Eval runs (also while the functions it calls run).
+    bool Evaluating() const { return evaluating_; }
+    // The text last handed over, as the library holds it (empty before the first SetExpr).
+    std::string GetExpr() const;
+
+private:
+    template <typename Definition>
+    void Define(Definition&& define);
+
+    std::unique_ptr<mu::Parser> parser_;
+    bool holdsText_ = false;           // false until the first SetExpr
+    std::string heldBytes_;            // the last text handed over, as the library sees it
+    // Set when the library refused the text outright at SetExpr (it does so for texts that are
+    // too long, keeping its previous expression): raised by every Eval until the next new text.
+    std::optional<TmuParserException> refusal_;
+    // The error of the last failed parse of the held text, raised again without another parse
+    // until the text or a definition changes.
+    std::optional<TmuParserException> parseFailure_;
+    bool parsed_ = false;  // the held text has been parsed and evaluated at least once
+    bool evaluating_ = false;
+};

@@ -1,0 +1,31 @@
+#include "platform/FramePacer.h"
+
+namespace plat {
+
+FramePacer::FramePacer(Clock& clock, int hz)
+    : clock_(clock),
+      hz_(hz),
+      interval_(hz > 0 ? 1000 / hz : 0),
+      remainder_(hz > 0 ? 1000 % hz : 0),
+      next_(clock.Millisecs()) {}
+
+int FramePacer::Pace() {
+    if (hz_ <= 0) return 0;
+    accumulator_ += remainder_;
+    next_ += static_cast<std::uint32_t>(interval_);
+    if (accumulator_ >= hz_) {
+        accumulator_ -= hz_;
+        next_ += 1;
+    }
+    const std::uint32_t now = clock_.Millisecs();
+    // The clock wraps after 49.7 days; the difference read as signed stays right across it.
+    const std::int32_t wait = static_cast<std::int32_t>(next_ - now);
+    if (wait > 0) {
+        clock_.Delay(wait);
+        return wait;
+    }
+    next_ = now;
+    return 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,122 @@
+#include "platform/InputState.h"
+
+#include "platform/Keys.h"
+#include "platform/UsbKeyCodes.h"
+
+namespace plat {
+
+void InputState::KeyPressed(int vk, bool repeat) {
+    if (!ValidKey(vk)) return;
+    const int generic = GenericModifierOf(vk);
+    // The widget kit gets the generic code of a modifier, as a Windows key message carries it;
+    // which side was pressed is still there through KeyDown.
+    strokes_.push_back({KeyStroke::Press, generic ? generic : vk, repeat, {}});
+    keys_.held[vk] = true;
+    if (repeat) return;
+    ++keys_.hits[vk];
+    keys_.downSinceEnd[vk] = true;
+    if (generic) {
+        ++keys_.hits[generic];
+        keys_.downSinceEnd[generic] = true;
+    }
+}
+
+void InputState::KeyReleased(int vk) {
+    if (ValidKey(vk)) keys_.held[vk] = false;
+}
+
+void InputState::TextTyped(const std::string& utf8) {
+    if (!utf8.empty()) strokes_.push_back({KeyStroke::Text, 0, false, utf8});
+}
+
+void InputState::ButtonPressed(int button) {
+    if (!ValidButton(button)) return;
+    buttons_.held[button] = true;
+    buttons_.downSinceEnd[button] = true;
+    ++buttons_.hits[button];
+}
+
+void InputState::ButtonReleased(int button) {
+    if (ValidButton(button)) buttons_.held[button] = false;
+}
+
+void InputState::PointerMoved(int x, int y) {
+    mouseX_ = x;
+    mouseY_ = y;
+}
+
+void InputState::WheelTurned(int notches) {
+    wheelPosition_ += notches;
+    wheelSinceRead_ += notches;
+}
+
+void InputState::CloseRequested() { closeRequested_ = true; }
+
+void InputState::ReleaseAll() {
+    keys_.held.fill(false);
+    keys_.downSinceEnd.fill(false);
+    buttons_.held.fill(false);
+    buttons_.downSinceEnd.fill(false);
+}
+
+bool InputState::Held(int key) const {
+    if (keys_.held[key]) return true;
+    switch (key) {
+        case vk::Shift: return keys_.held[vk::LShift] || keys_.held[vk::RShift];
+        case vk::Control: return keys_.held[vk::LControl] || keys_.held[vk::RControl];
+        case vk::Alt: return keys_.held[vk::LAlt] || keys_.held[vk::RAlt];
+        default: return false;
+    }
+}
+
+void InputState::EndOfEvents() {
+    // What is held now is down at the start of the next interval as well.
+    for (int key = 0; key < kKeyCount; ++key) {
+        keys_.downThisFrame[key] = keys_.downSinceEnd[key] || Held(key);
+        keys_.downSinceEnd[key] = Held(key);
+    }
+    for (int b = 0; b < kButtonCount; ++b) {
+        buttons_.downThisFrame[b] = buttons_.downSinceEnd[b] || buttons_.held[b];
+        buttons_.downSinceEnd[b] = buttons_.held[b];
+    }
+}
+
+int InputState::KeyHit(int vk) {
+    if (!ValidKey(vk)) return 0;
+    const int n = keys_.hits[vk];
+    keys_.hits[vk] = 0;
+    return n;
+}
+
+bool InputState::KeyDown(int vk) const { return ValidKey(vk) && keys_.downThisFrame[vk]; }
+
+int InputState::MouseHit(int button) {
+    if (!ValidButton(button)) return 0;
+    const int n = buttons_.hits[button];
+    buttons_.hits[button] = 0;
+    return n;
+}
+
+bool InputState::MouseDown(int button) const {
+    return ValidButton(button) && buttons_.downThisFrame[button];
+}
+
+int InputState::MouseZSpeed() {
+    const int n = wheelSinceRead_;
+    wheelSinceRead_ = 0;
+    return n;
+}
+
+bool InputState::AppTerminate() {
+    const bool c = closeRequested_;
+    closeRequested_ = false;
+    return c;
+}
+
+std::vector<KeyStroke> InputState::TakeKeyStrokes() {
+    std::vector<KeyStroke> out;
+    out.swap(strokes_);
+    return out;
+}
+
+}  // namespace plat

@@ -1,0 +1,79 @@
+#pragma once
+// The bookkeeping behind polled input, fed with plain events so it works without a window.
+// A window backend translates its events into the calls below while it pumps them and calls
+// EndOfEvents() once the pump is done; the application then reads the Input queries.
+//
+// Rules kept here:
+// - a key or button reads as down in a frame when it was down at any moment since the previous
+//   EndOfEvents(): held now, pressed and released again in between, or released in between.
+//   Synthetic chords need this: `xdotool key ctrl+c` spaces its events a few milliseconds apart,
+//   so the frame boundary often falls inside the chord (measured: in about half the cases C
+//   arrived in the frame after Control went down and both were released in that same frame).
+//   A person holding Control for a tenth of a second is seen the same either way; the price is
+//   that a release shows one frame late.
+// - hit counts grow with every press that is not an auto-repeat and only reading resets them;
+// - a side-specific modifier (160..165) also drives its generic code (16, 17, 18): the generic
+//   key is held while either side is, and pressing either side is a hit for it too.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+
+namespace plat {
+
+class InputState {
+public:
+    // ---- events, in the order the system delivers them ----
+    void KeyPressed(int vk, bool repeat);
+    void KeyReleased(int vk);
+    void TextTyped(const std::string& utf8);
+    void ButtonPressed(int button);
+    void ButtonReleased(int button);
+    void PointerMoved(int x, int y);
+    void WheelTurned(int notches);
+    void CloseRequested();
+    // The window lost the keyboard and the pointer (a modal dialog took them): nothing counts as
+    // held any more, since the releases will never reach us, and what was down before no longer
+    // reads as down. Hit counts stay.
+    void ReleaseAll();
+    // The pump for this frame is over: fixes what reads as down until the next one.
+    void EndOfEvents();
+
+    // ---- the queries of plat::Input ----
+    int KeyHit(int vk);
+    bool KeyDown(int vk) const;
+    int MouseX() const { return mouseX_; }
+    int MouseY() const { return mouseY_; }
+    int MouseHit(int button);
+    bool MouseDown(int button) const;
+    int MouseZSpeed();
+    int MouseZ() const { return wheelPosition_; }
+    bool AppTerminate();
+    std::vector<KeyStroke> TakeKeyStrokes();
+
+    static constexpr int kKeyCount = 256;
+    static constexpr int kButtonCount = 8;  // buttons 1..7
+
+private:
+    template <int N>
+    struct Track {
+        std::array<bool, N> held{};
+        std::array<bool, N> downSinceEnd{};  // down at some moment since the last EndOfEvents
+        std::array<bool, N> downThisFrame{};
+        std::array<int, N> hits{};
+    };
+    static bool ValidKey(int vk) { return vk > 0 && vk < kKeyCount; }
+    static bool ValidButton(int b) { return b > 0 && b < kButtonCount; }
+    bool Held(int key) const;
+
+    Track<kKeyCount> keys_;
+    Track<kButtonCount> buttons_;
+    int mouseX_ = 0, mouseY_ = 0;
+    int wheelPosition_ = 0;
+    int wheelSinceRead_ = 0;
+    bool closeRequested_ = false;
+    std::vector<KeyStroke> strokes_;
+};
+
+}  // namespace plat

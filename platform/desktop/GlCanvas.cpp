@@ -1,0 +1,317 @@
+#include "platform/desktop/GlCanvas.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace plat {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// A grab larger than this on either side is refused rather than allocated.
+constexpr int kMaxGrabSide = 16384;
+
+unsigned char ToByte(int v) { return static_cast<unsigned char>(std::clamp(v, 0, 255)); }
+unsigned char AlphaByte(float a) {
+    if (!(a > 0)) return 0;  // also NaN
+    if (a >= 1) return 255;
+    return static_cast<unsigned char>(std::lround(a * 255.0f));
+}
+
+bool Finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
+
+// Wide arithmetic: a rectangle may come with any int the caller computed.
+Rect Intersect(const Rect& a, const Rect& b) {
+    const long long x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const long long x1 = std::min(static_cast<long long>(a.x) + a.w, static_cast<long long>(b.x) + b.w);
+    const long long y1 = std::min(static_cast<long long>(a.y) + a.h, static_cast<long long>(b.y) + b.h);
+    if (x1 <= x0 || y1 <= y0) return Rect{0, 0, 0, 0};
+    return Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+// Mesa's software renderer allocates and frees buffers of a few hundred kilobytes on every
+// draw call. With glibc's defaults each such buffer is a fresh mmap or a heap that grows and
+// is trimmed again, and the page faults cost more than the drawing: 5000 antialiased lines took
+// about 18 ms of processor time a frame instead of 7. Keeping freed memory in the process avoids that.
+void KeepFreedMemory() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+#endif
+}
+
+}  // namespace
+
+bool GlCanvas::BatchKey::operator==(const BatchKey& o) const {
+    return textured == o.textured && texture == o.texture && glyphs == o.glyphs && blend == o.blend &&
+           lineWidth == o.lineWidth && scissor == o.scissor && std::memcmp(rgba, o.rgba, 4) == 0;
+}
+
+GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
+    : Canvas(window.Width(), window.Height()), window_(window), pacer_(clock, refreshHz) {
+    KeepFreedMemory();
+    glViewport(0, 0, Width(), Height());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, Width(), Height(), 0, -1, 1);  // y downward, one unit per pixel
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DITHER);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    GLfloat range[2] = {1, 1};
+    glGetFloatv(GL_SMOOTH_LINE_WIDTH_RANGE, range);
+    lineWidthMin_ = range[0] > 0 ? range[0] : 1;
+    lineWidthMax_ = std::max(range[1], lineWidthMin_);
+
+    // The first frame starts black rather than with whatever the driver left in the buffer.
+    SetScissor(Rect{0, 0, Width(), Height()});
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+GlCanvas::~GlCanvas() = default;
+
+// ---------------- state ----------------
+
+Rect GlCanvas::Scissor(bool withClip) const {
+    Rect r = Intersect(state_.viewport, Rect{0, 0, Width(), Height()});
+    if (withClip && state_.clip.w >= 0) r = Intersect(r, state_.clip);
+    return r;
+}
+
+void GlCanvas::SetScissor(const Rect& r) {
+    // OpenGL counts rows from the bottom of the window.
+    glScissor(r.x, Height() - (r.y + r.h), r.w, r.h);
+}
+
+GlCanvas::BatchKey GlCanvas::KeyFor(bool textured, GLuint texture, bool glyphs) const {
+    BatchKey key;
+    key.textured = textured;
+    key.texture = texture;
+    key.glyphs = glyphs;
+    key.blend = state_.blend;
+    key.lineWidth = textured ? 1.0f : state_.lineWidth;
+    key.scissor = Scissor(true);
+    key.rgba[0] = ToByte(state_.r);
+    key.rgba[1] = ToByte(state_.g);
+    key.rgba[2] = ToByte(state_.b);
+    key.rgba[3] = AlphaByte(state_.alpha);
+    return key;
+}
+
+void GlCanvas::Begin(const BatchKey& key) {
+    if (!(key == key_)) {
+        Flush();
+        key_ = key;
+    }
+}
+
+void GlCanvas::ApplyState(const BatchKey& key) {
+    SetScissor(key.scissor);
+    glColor4ub(key.rgba[0], key.rgba[1], key.rgba[2], key.rgba[3]);
+    float width = key.lineWidth;
+    if (!(width > 0)) width = lineWidthMin_;
+    glLineWidth(std::clamp(width, lineWidthMin_, lineWidthMax_));
+
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+    int blend = key.blend;
+    // Without blending a glyph would be drawn as its whole box; it keeps its shape as a mask.
+    if (key.glyphs && blend == SOLIDBLEND) blend = MASKBLEND;
+    switch (blend) {
+        case MASKBLEND:
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(GL_GEQUAL, 0.5f);
+            break;
+        case ALPHABLEND:
+            // The framebuffer's own alpha is accumulated separately so that it stays opaque.
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case LIGHTBLEND:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+        case SHADEBLEND:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+            break;
+        default:  // SOLIDBLEND and unknown modes: the colour replaces what is there
+            break;
+    }
+}
+
+// Within one batch every call has the same colour, alpha, blend and clip. Drawing the same
+// colour in any order gives the same pixels under each blend mode (each pixel ends as that
+// colour mixed with what was there by the product of the coverages), so the rectangles of a
+// batch are drawn before its lines without changing the picture.
+void GlCanvas::Flush() {
+    if (lines_.empty() && triangles_.empty() && textured_.empty()) return;
+    ApplyState(key_);
+    if (key_.textured) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, key_.texture);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), textured_.data());
+        glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), textured_.data() + 2);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textured_.size() / 4));
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (!triangles_.empty()) {
+        glVertexPointer(2, GL_FLOAT, 0, triangles_.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles_.size() / 2));
+    }
+    if (!lines_.empty()) {
+        glVertexPointer(2, GL_FLOAT, 0, lines_.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines_.size() / 2));
+    }
+    lines_.clear();
+    triangles_.clear();
+    textured_.clear();
+}
+
+bool GlCanvas::Untransformed() const {
+    const DrawState& s = state_;
+    return s.originX == 0 && s.originY == 0 && s.handleX == 0 && s.handleY == 0 && s.scaleX == 1 &&
+           s.scaleY == 1 && s.rotation == 0;
+}
+
+GlCanvas::Point GlCanvas::Map(float anchorX, float anchorY, float dx, float dy) const {
+    const DrawState& s = state_;
+    if (Untransformed()) return Point{anchorX + dx, anchorY + dy};
+    const float lx = (dx - s.handleX) * s.scaleX, ly = (dy - s.handleY) * s.scaleY;
+    const float radians = s.rotation * kPi / 180.0f;
+    const float c = std::cos(radians), sn = std::sin(radians);
+    return Point{anchorX + s.originX + c * lx - sn * ly, anchorY + s.originY + sn * lx + c * ly};
+}
+
+void GlCanvas::AddQuad(std::vector<float>& out, Point a, Point b, Point c, Point d) {
+    for (const Point& p : {a, b, c, a, c, d}) {
+        out.push_back(p.x);
+        out.push_back(p.y);
+    }
+}
+
+void GlCanvas::AddTexturedQuad(float anchorX, float anchorY, float x0, float y0, float x1, float y1,
+                               float u0, float v0, float u1, float v1) {
+    const Point a = Map(anchorX, anchorY, x0, y0), b = Map(anchorX, anchorY, x1, y0);
+    const Point c = Map(anchorX, anchorY, x1, y1), d = Map(anchorX, anchorY, x0, y1);
+    const float corners[6][4] = {{a.x, a.y, u0, v0}, {b.x, b.y, u1, v0}, {c.x, c.y, u1, v1},
+                                 {a.x, a.y, u0, v0}, {c.x, c.y, u1, v1}, {d.x, d.y, u0, v1}};
+    for (const auto& v : corners) textured_.insert(textured_.end(), v, v + 4);
+}
+
+// ---------------- drawing ----------------
+
+void GlCanvas::Cls() {
+    Flush();
+    SetScissor(Scissor(false));
+    glClearColor(ToByte(state_.clsR) / 255.0f, ToByte(state_.clsG) / 255.0f, ToByte(state_.clsB) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
+    if (!Finite(x1, y1) || !Finite(x2, y2)) return;
+    Begin(KeyFor(false, 0, false));
+    // Without a transformation the far end is taken as given, not rebuilt from a difference
+    // that loses bits when the ends lie far apart.
+    const bool plain = Untransformed();
+    const Point a = plain ? Point{x1, y1} : Map(x1, y1, 0, 0);
+    const Point b = plain ? Point{x2, y2} : Map(x1, y1, x2 - x1, y2 - y1);
+    lines_.insert(lines_.end(), {a.x, a.y, b.x, b.y});
+    if (lastPixel) {
+        // The pixel that contains the end point, whole.
+        const float px = std::floor(b.x), py = std::floor(b.y);
+        AddQuad(triangles_, {px, py}, {px + 1, py}, {px + 1, py + 1}, {px, py + 1});
+    }
+}
+
+void GlCanvas::DrawRect(float x, float y, float w, float h) {
+    if (!Finite(x, y) || !Finite(w, h) || w == 0 || h == 0) return;
+    Begin(KeyFor(false, 0, false));
+    AddQuad(triangles_, Map(x, y, 0, 0), Map(x, y, w, 0), Map(x, y, w, h), Map(x, y, 0, h));
+}
+
+void GlCanvas::DrawText(const std::string& utf8, float x, float y) {
+    if (utf8.empty() || !Finite(x, y)) return;
+    const GlyphFont& font = CurrentFont();
+    const FontAtlas& atlas = textures_.Atlas(font);
+    Begin(KeyFor(true, atlas.texture, true));
+    float pen = 0;
+    for (char32_t c : GlyphFont::Decode(utf8)) {
+        const Glyph& g = font.Find(c);
+        if (g.width > 0 && g.height > 0) {
+            const AtlasCell& cell = atlas.Cell(c);
+            const float gx = pen + g.left, gy = float(g.top);
+            AddTexturedQuad(x, y, gx, gy, gx + g.width, gy + g.height, cell.u0, cell.v0, cell.u1, cell.v1);
+        }
+        pen += g.advance;
+    }
+}
+
+void GlCanvas::DrawImageRect(const Image& image, Rect src, float x, float y, float w, float h) {
+    if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) return;
+    if (!Finite(x, y) || !Finite(w, h) || w == 0 || h == 0) return;
+    src = Intersect(src, Rect{0, 0, image.width, image.height});
+    if (src.w <= 0 || src.h <= 0) return;
+    if (textures_.ImageCacheFull()) {
+        Flush();
+        textures_.DropImages();
+    }
+    const GLuint texture = textures_.Texture(image);
+    Begin(KeyFor(true, texture, false));
+    const float iw = float(image.width), ih = float(image.height);
+    AddTexturedQuad(x, y, 0, 0, w, h, src.x / iw, src.y / ih, (src.x + src.w) / iw, (src.y + src.h) / ih);
+    // An image without an id lives in a scratch texture that the next such image overwrites.
+    if (image.id == 0) Flush();
+}
+
+Image GlCanvas::GrabPixmap(int x, int y, int w, int h) {
+    Flush();
+    Image image;
+    if (w <= 0 || h <= 0 || w > kMaxGrabSide || h > kMaxGrabSide) return image;
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    image.id = Image::NextId();
+    const Rect inside = Intersect(Rect{x, y, w, h}, Rect{0, 0, Width(), Height()});
+    if (inside.w > 0) {
+        std::vector<std::uint8_t> rows(static_cast<size_t>(inside.w) * inside.h * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(inside.x, Height() - (inside.y + inside.h), inside.w, inside.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rows.data());
+        // OpenGL's rows run bottom to top.
+        for (int r = 0; r < inside.h; ++r) {
+            const std::uint8_t* from = &rows[static_cast<size_t>(inside.h - 1 - r) * inside.w * 4];
+            std::uint8_t* to = &image.rgba[(static_cast<size_t>(inside.y - y + r) * w + (inside.x - x)) * 4];
+            std::memcpy(to, from, static_cast<size_t>(inside.w) * 4);
+        }
+    }
+    // The window has no transparency: what was read is what is seen.
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+void GlCanvas::Flip(int sync) {
+    Flush();
+    if (sync == -1) pacer_.Pace();
+    window_.Swap();
+}
+
+}  // namespace plat

@@ -1,0 +1,35 @@
+#pragma once
+// The modal system dialogs, shown with GTK 3 while SDL owns the program's window. GTK is started
+// on the first dialog only, so a run that never opens one never loads it; it is told to leave the
+// process locale alone so number formatting stays the C locale's.
+#include <string>
+
+#include "platform/Services.h"
+
+struct SDL_Window;
+typedef struct _GtkWidget GtkWidget;  // as <gtk/gtk.h> declares it
+
+namespace plat {
+
+class GtkDialogs : public Dialogs {
+public:
+    // `title` captions every message box; `window` gets the keyboard back after each dialog.
+    GtkDialogs(std::string title, SDL_Window* window);
+
+    // Returns the chosen path, or "" when cancelled or when GTK cannot start.
+    std::string RequestFile(const std::string& title, const std::string& filter, bool save,
+                            const std::string& path) override;
+    // Falls back to standard error when GTK cannot start.
+    void Notify(const std::string& text, bool serious) override;
+
+private:
+    bool GtkReady();
+    // Destroys a dialog that gtk_dialog_run returned from and hands the keyboard back.
+    void Dismiss(GtkWidget* dialog);
+
+    std::string title_;
+    SDL_Window* window_;
+    enum class Gtk { NotTried, Ready, Unavailable } gtk_ = Gtk::NotTried;
+};
+
+}  // namespace plat

@@ -1,0 +1,77 @@
+#include "platform/desktop/SdlInput.h"
+
+#include <SDL.h>
+
+#include "platform/UsbKeyCodes.h"
+
+namespace plat {
+
+// SDL numbers its scancodes by USB keyboard usage; the key table relies on that.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_0 == 39 && SDL_SCANCODE_F1 == 58 &&
+                  SDL_SCANCODE_KP_ENTER == 88 && SDL_SCANCODE_LCTRL == 224 &&
+                  SDL_SCANCODE_RALT == 230,
+              "SDL scancodes are expected to be USB HID keyboard usages");
+
+namespace {
+
+// SDL counts middle as 2 and right as 3; the program's numbering has right as 2.
+int ProgramButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 3;
+        default: return sdlButton;  // the extra buttons keep their numbers (4, 5)
+    }
+}
+
+}  // namespace
+
+SdlInput::SdlInput() { SDL_StartTextInput(); }
+
+void SdlInput::Poll() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                state_.CloseRequested();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) state_.CloseRequested();
+                // Releases that happen while another window (a dialog) has the keyboard never
+                // reach us; forget what was held rather than report a stuck Control.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state_.ReleaseAll();
+                break;
+            case SDL_KEYDOWN:
+                state_.KeyPressed(VirtualKeyFromUsbUsage(e.key.keysym.scancode), e.key.repeat != 0);
+                break;
+            case SDL_KEYUP:
+                state_.KeyReleased(VirtualKeyFromUsbUsage(e.key.keysym.scancode));
+                break;
+            case SDL_TEXTINPUT:
+                state_.TextTyped(e.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+                state_.PointerMoved(e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                state_.PointerMoved(e.button.x, e.button.y);
+                state_.ButtonPressed(ProgramButton(e.button.button));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                state_.PointerMoved(e.button.x, e.button.y);
+                state_.ButtonReleased(ProgramButton(e.button.button));
+                break;
+            case SDL_MOUSEWHEEL: {
+                int notches = e.wheel.y;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                state_.WheelTurned(notches);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    state_.EndOfEvents();
+}
+
+}  // namespace plat

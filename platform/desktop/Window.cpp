@@ -1,0 +1,119 @@
+#include "platform/desktop/Window.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+// Xlib's default error handler ends the process. SDL answers clipboard requests from other
+// programs, and a requestor that has gone away meanwhile turns that answer into a BadWindow
+// error; such errors concern a window that no longer matters, so they are ignored.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+void InstallTolerantXErrorHandler() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) XSetErrorHandler(IgnoreXError);
+}
+
+// With no display at all SDL falls back to drivers that draw into memory, and the program
+// would run with nobody able to see it. Those are accepted only when asked for by name.
+bool VisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    return wanted && std::strstr(wanted, driver) != nullptr;
+}
+
+std::string Reason(const char* what) {
+    std::string text = what;
+    const char* sdl = SDL_GetError();
+    if (sdl && *sdl) text += std::string(": ") + sdl;
+    return text;
+}
+
+// "2.1 Mesa ..." or "4.5 (Compatibility Profile) Mesa ..." -> major and minor.
+bool VersionAtLeast(const char* version, int wantMajor, int wantMinor) {
+    int major = 0, minor = 0;
+    if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2) return false;
+    return major > wantMajor || (major == wantMajor && minor >= wantMinor);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height,
+                                     std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        error = Reason("cannot start the display");
+        return nullptr;
+    }
+    if (!VisibleDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        error = "cannot open the window: no display (is DISPLAY set?)";
+        return nullptr;
+    }
+    InstallTolerantXErrorHandler();
+    std::unique_ptr<Window> window(new Window());
+    window->width_ = width;
+    window->height_ = height;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+    // Centred in whole pixels: half the desktop minus half the client area, each halved by
+    // integer division.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        x = desktop.w / 2 - width / 2;
+        y = desktop.h / 2 - height / 2;
+    }
+    // No SDL_WINDOW_RESIZABLE: a fixed-size window has a caption, a system menu and a minimise
+    // button but no maximise button and no sizing border.
+    window->window_ = SDL_CreateWindow(title.c_str(), x, y, width, height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window->window_) {
+        error = Reason("cannot open the window");
+        return nullptr;
+    }
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (!window->context_) {
+        error = Reason("cannot create an OpenGL 2.1 context");
+        return nullptr;
+    }
+    if (SDL_GL_MakeCurrent(window->window_, window->context_) != 0) {
+        error = Reason("cannot use the OpenGL context");
+        return nullptr;
+    }
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!VersionAtLeast(version, 2, 1)) {
+        error = std::string("OpenGL 2.1 is needed, the driver offers ") + (version ? version : "none");
+        return nullptr;
+    }
+    // Frames are paced in software; a swap must not wait for the vertical blank as well. Some
+    // drivers (Xvfb's) refuse to change the interval, which changes nothing then.
+    SDL_GL_SetSwapInterval(0);
+    return window;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace plat

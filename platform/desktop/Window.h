@@ -1,0 +1,35 @@
+#pragma once
+// The program's one window: SDL2 with a double-buffered OpenGL 2.1 compatibility context,
+// a client area of a fixed size, not resizable, centred on the desktop and shown at once.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace plat {
+
+class Window {
+public:
+    // Starts SDL (video and events), opens the window with `title` as its caption and makes its
+    // OpenGL context current. On failure returns nullptr and puts a one-line reason into `error`.
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
+                                        std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    SDL_Window* Handle() const { return window_; }
+    // Presents the back buffer; does not wait for the vertical blank.
+    void Swap();
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace plat

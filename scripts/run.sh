@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Starts the plotter from the project root (it finds its fonts and skin in res/ there). Without
+# an X display it starts a virtual one with Xvfb and runs the plotter inside it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+binary=${1:-$here/build/curvemill}
+cd "$here"
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec "$binary"
+fi
+echo "run: no X display; starting the plotter inside Xvfb (virtual screen, nothing is shown)" >&2
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$binary"

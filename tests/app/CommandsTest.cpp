@@ -1,0 +1,168 @@
+// Ctrl+C, Ctrl+V, Ctrl+P and F1 with a fake clipboard, fake dialogs and captured output.
+#include <filesystem>
+#include <fstream>
+
+#include "AppFixture.h"
+#include "panel/TextRules.h"
+#include "platform/PngFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CommandsTest : public AppTest {
+protected:
+    void Chord(int control, int letter) {
+        rig.input.Press(control);
+        rig.input.Tap(letter);
+        Frame();
+        rig.input.Release(control);
+    }
+    void Select(kit::TextBox* box, const std::string& text, int from, int to) {
+        box->SetText(text);
+        box->SetFocus();
+        box->SetCursorPosition(from);
+        // Shift+Right from `from` to `to` selects through the kit's own keys.
+        rig.input.Press(plat::vk::Shift);
+        for (int k = from; k < to; ++k) rig.input.Tap(plat::vk::Right);
+        Frame();
+        rig.input.Release(plat::vk::Shift);
+        Frame();
+    }
+};
+
+TEST_F(CommandsTest, CopyPutsTheSelectionOnTheClipboardAndPrintsIt) {
+    Select(gui().txtExpr[2], "sqrt(x)", 0, 4);
+    ASSERT_EQ(gui().txtExpr[2]->GetSelection(), "sqrt");
+    Chord(plat::vk::RControl, plat::vk::KeyC);
+    EXPECT_EQ(rig.clipboards.text, "sqrt");
+    EXPECT_EQ(rig.out.lines.back(), "Added Clip: sqrt");
+}
+
+TEST_F(CommandsTest, CopyWithoutSelectionOrFocusEmptiesTheClipboard) {
+    rig.clipboards.text = "old";
+    gui().txtExpr[0]->SetFocus();
+    Chord(plat::vk::LControl, plat::vk::KeyC);
+    EXPECT_EQ(rig.clipboards.text, "");
+    EXPECT_EQ(rig.out.lines.back(), "Added Clip: ");
+    rig.out.lines.clear();
+    rig.clipboards.text = "old";
+    gui().txtMin[0]->SetFocus();
+    Chord(plat::vk::LControl, plat::vk::KeyC);
+    EXPECT_EQ(rig.clipboards.text, "");
+    EXPECT_TRUE(rig.out.lines.empty());
+}
+
+TEST_F(CommandsTest, FirstPasteOnlyOpensTheClipboardThenPastesCleanedText) {
+    kit::TextBox* box = gui().txtExpr[3];
+    box->SetText("x");
+    box->SetFocus();
+    box->SetCursorPosition(1);
+    rig.clipboards.text = " +sin(x)\n#";
+    Chord(plat::vk::LControl, plat::vk::KeyV);
+    EXPECT_EQ(box->GetText(), "x");
+    EXPECT_TRUE(rig.out.lines.empty());
+    EXPECT_EQ(rig.clipboards.created, 1);
+    Chord(plat::vk::LControl, plat::vk::KeyV);
+    EXPECT_EQ(box->GetText(), "x +sin(x)");
+    EXPECT_EQ(rig.out.lines.back(), "pasted Clip:  +sin(x)\n#");
+    EXPECT_EQ(exprs().Expr[3], "exp(-x*x*2)/1") << "a paste commits nothing";
+}
+
+TEST_F(CommandsTest, LettersTypedWithoutControlStayPendingUntilControlComes) {
+    rig.clipboards.text = "1";
+    Chord(plat::vk::LControl, plat::vk::KeyC);  // brings the clipboard into being
+    Select(gui().txtExpr[0], "x", 0, 1);
+    rig.input.Tap(plat::vk::KeyV);  // a v hit without Control
+    Frame();
+    Frame();
+    rig.input.Press(plat::vk::LControl);
+    rig.input.Tap(plat::vk::KeyC);
+    Frame();
+    // C first (copies "x"), then the pending V pastes it back over the selection.
+    EXPECT_EQ(rig.out.lines, (std::vector<std::string>{"Added Clip: x", "pasted Clip: x"}));
+}
+
+TEST_F(CommandsTest, SaveWritesThePlotSquareOnlyForAPngExtension) {
+    fs::path dir = fs::temp_directory_path() / ("cm-save-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    struct Case { std::string answer; bool saved; };
+    const Case cases[] = {
+        {(dir / "plot.png").string(), true},
+        {(dir / "upper.PNG").string(), false},
+        {(dir / "twice.png.bak").string(), false},
+        {(dir / "none").string(), false},
+        {"", false},
+        {"   ", false},
+    };
+    for (const auto& c : cases) {
+        rig.out.lines.clear();
+        rig.dialogs.answers.push_back(c.answer);
+        Chord(plat::vk::LControl, plat::vk::KeyP);
+        ASSERT_FALSE(rig.dialogs.requests.empty());
+        const auto& r = rig.dialogs.requests.back();
+        EXPECT_EQ(r.title, "Save Image");
+        EXPECT_EQ(r.filter, "Image File:png");
+        EXPECT_TRUE(r.save);
+        EXPECT_EQ(r.path, "/opt/curvemill/");
+        EXPECT_EQ(rig.out.lines, c.saved ? std::vector<std::string>{"Saved"} : std::vector<std::string>{}) << c.answer;
+        if (!c.answer.empty() && c.answer != "   ") {
+            EXPECT_EQ(fs::exists(c.answer), c.saved) << c.answer;
+        }
+    }
+    plat::Image saved = plat::ReadPng((dir / "plot.png").string());
+    EXPECT_EQ(saved.width, 500);
+    EXPECT_EQ(saved.height, 500);
+    // The grab came before the panel was drawn.
+    bool grabbedBeforePanel = false;
+    for (const auto& c : rig.canvas.calls) {
+        if (c.op == fake::DrawCall::Grab) grabbedBeforePanel = true;
+        if (c.op == fake::DrawCall::Image) break;
+    }
+    EXPECT_TRUE(grabbedBeforePanel);
+    fs::remove_all(dir);
+}
+
+TEST_F(CommandsTest, HelpShowsThirtyFiveLinesEvenWithControlHeld) {
+    rig.input.Press(plat::vk::LControl);
+    rig.input.Tap(plat::vk::F1);
+    Frame();
+    ASSERT_EQ(rig.dialogs.notices.size(), 1u);
+    const std::string& text = rig.dialogs.notices[0];
+    EXPECT_EQ(text.size(), 193u);
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') { lines.push_back(line); line.clear(); } else line += c;
+    }
+    lines.push_back(line);
+    ASSERT_EQ(lines.size(), 35u);
+    EXPECT_EQ(lines[0], " Operators:");
+    EXPECT_EQ(lines[1], "/ + - * ^ ? < > = # ! $");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], " Functions:");
+    EXPECT_EQ(lines[4], "sin");
+    EXPECT_EQ(lines[30], "max");
+    EXPECT_EQ(lines[31], "");
+    EXPECT_EQ(lines[32], "Constants:");
+    EXPECT_EQ(lines[34], "PI");
+}
+
+TEST(TextRules, PathParts) {
+    using textrules::DirectoryPart;
+    using textrules::Extension;
+    EXPECT_EQ(DirectoryPart("/opt/cm/curvemill"), "/opt/cm");
+    EXPECT_EQ(DirectoryPart("curvemill"), "");
+    EXPECT_EQ(DirectoryPart("/curvemill"), "/");
+    EXPECT_EQ(DirectoryPart("C:\\curvemill.exe"), "C:\\");
+    EXPECT_EQ(DirectoryPart("a\\b/c"), "a\\b");
+    EXPECT_EQ(Extension("/x/plot.png"), "png");
+    EXPECT_EQ(Extension("/x.d/plot"), "");
+    EXPECT_EQ(Extension("plot."), "");
+    EXPECT_EQ(Extension("a.b.PNG"), "PNG");
+    EXPECT_EQ(textrules::Trim(" \t x y \r\n"), "x y");
+    EXPECT_EQ(textrules::IndexFromName("chkEnable7"), 7);
+    EXPECT_EQ(textrules::IndexFromName("pnlMain"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Navigation on the real window: drag pans (and prints the new horizontal offset), the wheel and
+# Up/Down zoom, R resets, Escape quits with status 0.
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$1"
+
+shot="$E2E_TMP/shot.png"
+# Brightness of one pixel column of the plot square, over rows 100..149 (away from labels).
+column() { convert "$shot" -crop "1x50+$1+100" +repage -colorspace gray -format "%[fx:int(mean*255)]" info:; }
+axis_at() { [ "$(column "$1")" -ge 150 ] || e2e_fail "no light axis at x $1 (brightness $(column "$1"))"; }
+dark_at() { [ "$(column "$1")" -le 20 ] || e2e_fail "something drawn at x $1 (brightness $(column "$1"))"; }
+
+e2e_shot "$shot"
+axis_at 250
+[ "$(column 300)" -ge 60 ] || e2e_fail "no grid line at x 300"
+dark_at 275
+
+# Drag 10 pixels to the right in small steps: the world moves with the pointer.
+e2e_move 200 200
+xdotool mousedown 1; sleep 0.1
+for x in 202 204 206 208 210; do e2e_move "$x" 200; done
+xdotool mouseup 1; sleep 0.1
+last=$(e2e_lines | tail -n 1)
+awk -v v="$last" 'BEGIN { exit !(v > 0.1999 && v < 0.2001) }' || e2e_fail "offset after the drag is '$last', not 0.2"
+e2e_shot "$shot"
+axis_at 260
+dark_at 250
+
+# R resets the view.
+e2e_key r
+e2e_shot "$shot"
+axis_at 250
+
+# One wheel notch toward the screen zooms in by 0.9: lines 55.6 pixels apart.
+e2e_move 250 250
+xdotool click 4; sleep 0.15
+e2e_shot "$shot"
+axis_at 250
+[ "$(column 305)" -ge 30 ] || [ "$(column 306)" -ge 30 ] || e2e_fail "no grid line near x 305 after zooming in"
+
+# Holding Down zooms out: the lines close up until the step grows.
+xdotool keydown Down; sleep 0.5; xdotool keyup Down; sleep 0.1
+e2e_shot "$shot"
+axis_at 250
+e2e_key r
+
+# Escape quits cleanly.
+e2e_key Escape
+e2e_wait_exit
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
+echo "navigation: ok"

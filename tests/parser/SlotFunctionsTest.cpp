@@ -1,0 +1,139 @@
+// The slot functions f0 to f9: a call evaluates the called slot now, whatever its argument;
+// errors of the called slot reach the caller; cycles are refused by name, chains work.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/parser/SlotRig.h"
+
+namespace {
+
+double CountingIdentity(void* counter, double v) {
+    ++*static_cast<int*>(counter);
+    return v;
+}
+
+TmuParserException EvalError(TmuParser& p) {
+    try {
+        const double v = p.Eval();
+        ADD_FAILURE() << "evaluated to " << v;
+    } catch (const TmuParserException& e) {
+        return e;
+    }
+    return TmuParserException(-1, "", "", -1);
+}
+
+TEST(SlotFunctions, TheArgumentIsEvaluatedButHasNoInfluence) {
+    for (const char* caller : {"f1(x)", "f1(0)", "f1(2*x)", "f1(1/0)", "f1(f1(x))"}) {
+        SCOPED_TRACE(caller);
+        testrig::SlotRig rig;
+        rig.slot[1]->SetExpr("x*x");
+        rig.slot[0]->SetExpr(caller);
+        // Also with a constant argument the slot is evaluated at call time, not once at parse.
+        for (double x : {3.0, -2.0, 0.5}) {
+            rig.x = x;
+            EXPECT_EQ(rig.slot[0]->Eval(), x * x);
+        }
+    }
+    // The argument is evaluated: a failing argument fails the call.
+    testrig::SlotRig rig;
+    rig.slot[1]->SetExpr("x");
+    rig.slot[0]->SetExpr("f1(f2(x))");
+    EXPECT_EQ(EvalError(*rig.slot[0]).message, "Unexpected end of expression at position 0");
+}
+
+TEST(SlotFunctions, ACallUsesTheCalledSlotsParsedFormWithTheCurrentVariables) {
+    testrig::SlotRig rig;
+    int parses = 0;  // g(1) is folded once per parse of slot 1
+    rig.slot[1]->DefineFun1("g", CountingIdentity, &parses, true);
+    rig.slot[1]->SetExpr("g(1)*a*x");
+    rig.slot[0]->SetExpr("f1(0)+1");
+    rig.a = 2;
+    rig.x = 3;
+    EXPECT_EQ(rig.slot[0]->Eval(), 7);
+    rig.a = -1;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(rig.slot[0]->Eval(), -2);
+    EXPECT_EQ(parses, 1);
+}
+
+TEST(SlotFunctions, ASlotNeverGivenATextFailsItsCallers) {
+    testrig::SlotRig rig;
+    rig.x = 0.5;
+    rig.slot[9]->SetExpr("atan(f1(x)*4)/x/1.608");
+    TmuParserException e = EvalError(*rig.slot[9]);
+    EXPECT_EQ(e.errorCode, 2);
+    EXPECT_EQ(e.message, "Unexpected end of expression at position 0");
+    EXPECT_EQ(e.pos, 0);
+    // Once slot 1 holds a text, the same caller works.
+    rig.slot[1]->SetExpr("x*x");
+    EXPECT_EQ(rig.slot[9]->Eval(), std::atan(0.25 * 4) * 1.0000000000000406 / 0.5 / 1.608);
+}
+
+TEST(SlotFunctions, TheCalledSlotsErrorReachesTheCallerUnchanged) {
+    testrig::SlotRig rig;
+    rig.slot[1]->SetExpr("1+");
+    rig.slot[0]->SetExpr("2*f1(x)");
+    TmuParserException e = EvalError(*rig.slot[0]);
+    EXPECT_EQ(e.errorCode, 2);
+    EXPECT_EQ(e.message, "Unexpected end of expression at position 3");
+    EXPECT_EQ(e.expression, "1+ ");
+    // A call made in one branch only fails only where that branch is taken.
+    rig.slot[0]->SetExpr("x<0 ? f1(x) : x");
+    rig.x = 1;
+    EXPECT_EQ(rig.slot[0]->Eval(), 1);
+    rig.x = -1;
+    EXPECT_EQ(EvalError(*rig.slot[0]).message, "Unexpected end of expression at position 3");
+}
+
+struct CycleCase {
+    std::vector<std::string> texts;  // slot k gets texts[k]
+    int evaluated;
+    const char* message;
+};
+
+class Cycles : public ::testing::TestWithParam<CycleCase> {};
+
+TEST_P(Cycles, AreRefusedByNameAndLeaveEverySlotUsable) {
+    const CycleCase& c = GetParam();
+    testrig::SlotRig rig;
+    rig.x = 1.5;
+    for (std::size_t k = 0; k < c.texts.size(); ++k) rig.slot[k]->SetExpr(c.texts[k]);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TmuParserException e = EvalError(*rig.slot[c.evaluated]);
+        EXPECT_EQ(e.errorCode, TmuParserException::kRecursiveCall);
+        EXPECT_EQ(e.message, c.message);
+    }
+    for (int k = 0; k < SlotFunctions::kSlots; ++k) {
+        EXPECT_FALSE(rig.slot[k]->Evaluating());
+        EXPECT_EQ(rig.Run(k, "x+" + std::to_string(k)), 1.5 + k);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SlotFunctions, Cycles,
+    ::testing::Values(CycleCase{{"f0(x)"}, 0, "Recursive call of slot function \"f0\""},
+                      CycleCase{{"1+f1(x)", "f0(0)*2"}, 1, "Recursive call of slot function \"f1\""},
+                      CycleCase{{"f1(x)", "f2(x)+1", "2*f0(0)"}, 0, "Recursive call of slot function \"f0\""},
+                      CycleCase{{"f1(x)", "f2(x)+1", "2*f0(0)"}, 2, "Recursive call of slot function \"f2\""},
+                      // The cycle need not pass through the slot evaluated first.
+                      CycleCase{{"f1(x)", "x<0 ? 0 : f2(x)", "f1(x)"}, 0, "Recursive call of slot function \"f1\""}));
+
+TEST(SlotFunctions, ChainsWithoutACycleWorkThroughAllSlots) {
+    testrig::SlotRig rig;
+    rig.slot[0]->SetExpr("x*10");
+    for (int k = 1; k < SlotFunctions::kSlots; ++k) rig.slot[k]->SetExpr("f" + std::to_string(k - 1) + "(x)+1");
+    rig.x = 2;
+    EXPECT_EQ(rig.slot[9]->Eval(), 29);
+    rig.x = -1;
+    EXPECT_EQ(rig.slot[9]->Eval(), -1);
+    // A slot called twice in one expression, side by side, is no cycle.
+    rig.slot[1]->SetExpr("x");
+    rig.slot[2]->SetExpr("f1(x)+1");
+    rig.slot[3]->SetExpr("f1(x)*f2(x)+f2(0)");
+    rig.x = 3;
+    EXPECT_EQ(rig.slot[3]->Eval(), 16);
+}
+
+}  // namespace

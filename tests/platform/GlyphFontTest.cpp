@@ -1,0 +1,231 @@
+#include "platform/GlyphFont.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The repository root, found from this file's own path (tests/platform/GlyphFontTest.cpp).
+std::string RepoRoot() {
+    std::string path = __FILE__;
+    for (int i = 0; i < 3; ++i) path = path.substr(0, path.find_last_of('/'));
+    return path;
+}
+
+std::vector<char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A scratch file that is removed when the test ends.
+struct TempFile {
+    std::string path;
+    explicit TempFile(const std::vector<char>& bytes) {
+        char name[] = "/tmp/cm_font_XXXXXX";
+        const int fd = mkstemp(name);
+        path = name;
+        if (fd >= 0) {
+            if (!bytes.empty() && write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+                path.clear();
+            close(fd);
+        }
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+};
+
+// Runs a test body with the repository root as the working directory, as the program runs.
+struct InRepoRoot {
+    std::string previous;
+    InRepoRoot() {
+        char buffer[4096];
+        if (getcwd(buffer, sizeof buffer)) previous = buffer;
+        EXPECT_EQ(chdir(RepoRoot().c_str()), 0);
+    }
+    ~InRepoRoot() {
+        if (!previous.empty()) {
+            EXPECT_EQ(chdir(previous.c_str()), 0);
+        }
+    }
+};
+
+// The last line row that a glyph inks (glyph images may carry blank rows).
+int LowestInkedRow(const plat::Glyph& g) {
+    for (int y = g.height - 1; y >= 0; --y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.coverage[static_cast<size_t>(y) * g.width + x]) return g.top + y;
+    return -1;
+}
+
+struct ShippedFont {
+    const char* path;  // exactly as the program asks for it
+    int size;
+    int style;
+    bool descenders;  // the 8-pixel font fits g, j, p, q inside its cell
+};
+const ShippedFont kShipped[] = {
+    {"res\\04B_03__.ttf", 8, plat::FONT_BOLD, false},
+    {"res\\coders_crux.ttf", 16, plat::FONT_SMOOTH, true},
+};
+
+TEST(GlyphFont, LoadsTheShippedFontsByTheirBackslashPaths) {
+    InRepoRoot here;
+    for (const auto& f : kShipped) {
+        SCOPED_TRACE(f.path);
+        auto font = plat::GlyphFont::Load(f.path, f.size, f.style);
+        ASSERT_NE(font, nullptr);
+        EXPECT_GE(font->Height(), f.size * 2 / 3);
+        EXPECT_LE(font->Height(), f.size * 3 / 2);
+        EXPECT_EQ(font->Smooth(), (f.style & plat::FONT_SMOOTH) != 0);
+
+        for (char32_t c = 33; c <= 126; ++c) {
+            SCOPED_TRACE(static_cast<char>(c));
+            const plat::Glyph& g = font->Find(c);
+            ASSERT_NE(font->glyphs.count(c), 0u) << "printable ASCII character missing";
+            EXPECT_GT(g.advance, 0);
+            ASSERT_EQ(g.coverage.size(), static_cast<size_t>(g.width) * g.height);
+            // Text drawn at y must start at y: no glyph may reach above or below its line.
+            EXPECT_GE(g.top, 0);
+            EXPECT_LE(g.top + g.height, font->Height());
+            int inked = 0;
+            for (auto v : g.coverage) {
+                EXPECT_TRUE(v == 0 || v == 255) << "glyphs are unantialiased";
+                inked += v != 0;
+            }
+            EXPECT_GT(inked, 0) << "a visible character rasterised to nothing";
+        }
+        // Sitting on one baseline: a capital and a digit end on the same row.
+        const plat::Glyph& capital = font->Find(U'H');
+        const plat::Glyph& digit = font->Find(U'0');
+        EXPECT_EQ(LowestInkedRow(capital), LowestInkedRow(digit));
+        if (f.descenders) {
+            EXPECT_GT(LowestInkedRow(font->Find(U'g')), LowestInkedRow(capital));
+        }
+        EXPECT_EQ(font->TextWidth("Hg 0"), capital.advance + font->Find(U'g').advance +
+                                               font->Find(U' ').advance + digit.advance);
+        EXPECT_NE(font->Id(), plat::GlyphFont::BuiltIn().Id());
+    }
+}
+
+TEST(GlyphFont, BoldDrawsLikePlainAndEveryLoadIsANewFont) {
+    const std::string path = RepoRoot() + "/res/04B_03__.ttf";
+    auto plain = plat::GlyphFont::Load(path, 8, 0);
+    auto bold = plat::GlyphFont::Load(path, 8, plat::FONT_BOLD);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_NE(plain->Id(), bold->Id());
+    EXPECT_EQ(plain->Height(), bold->Height());
+    ASSERT_EQ(plain->glyphs.size(), bold->glyphs.size());
+    for (const auto& [c, g] : plain->glyphs) {
+        const plat::Glyph& b = bold->Find(c);
+        EXPECT_EQ(g.coverage, b.coverage);
+        EXPECT_EQ(g.advance, b.advance);
+    }
+}
+
+TEST(GlyphFont, LargerSizeGivesTallerLines) {
+    const std::string path = RepoRoot() + "/res/coders_crux.ttf";
+    auto small = plat::GlyphFont::Load(path, 12, 0);
+    auto large = plat::GlyphFont::Load(path, 24, 0);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_GT(large->Height(), small->Height());
+    EXPECT_GT(large->TextWidth("Curvemill"), small->TextWidth("Curvemill"));
+}
+
+TEST(GlyphFont, RefusesFilesThatAreNotWholeFonts) {
+    const std::vector<char> real = ReadFile(RepoRoot() + "/res/coders_crux.ttf");
+    ASSERT_GT(real.size(), 100000u);
+    const std::string text = "this is not a font\n";
+    std::vector<char> garbage(5000);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
+    // A real header followed by nothing usable: the directory promises tables that are not there.
+    std::vector<char> headerOnly(real.begin(), real.begin() + 12);
+
+    struct Case { const char* name; std::vector<char> bytes; };
+    const Case cases[] = {
+        {"zero bytes", {}},
+        {"text", std::vector<char>(text.begin(), text.end())},
+        {"garbage", garbage},
+        {"header only", headerOnly},
+        {"directory only", std::vector<char>(real.begin(), real.begin() + 300)},
+        {"first half", std::vector<char>(real.begin(), real.begin() + real.size() / 2)},
+        {"missing the last bytes", std::vector<char>(real.begin(), real.end() - 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.bytes);
+        ASSERT_FALSE(file.path.empty());
+        EXPECT_EQ(plat::GlyphFont::Load(file.path, 16, 0), nullptr);
+    }
+    // The same bytes complete do load, so the cases above fail for what was cut off.
+    TempFile whole(real);
+    EXPECT_NE(plat::GlyphFont::Load(whole.path, 16, 0), nullptr);
+}
+
+TEST(GlyphFont, RefusesMissingFilesFoldersAndUnusableSizes) {
+    const std::string good = RepoRoot() + "/res/coders_crux.ttf";
+    EXPECT_EQ(plat::GlyphFont::Load(RepoRoot() + "/res/no_such_font.ttf", 16, 0), nullptr);
+    EXPECT_EQ(plat::GlyphFont::Load(RepoRoot() + "/res", 16, 0), nullptr);
+    EXPECT_EQ(plat::GlyphFont::Load("", 16, 0), nullptr);
+    for (int size : {0, -8, 100000}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(plat::GlyphFont::Load(good, size, 0), nullptr);
+    }
+}
+
+TEST(GlyphFont, BuiltInFontMeasuresTextAndBoxesMissingCharacters) {
+    const plat::GlyphFont& font = plat::GlyphFont::BuiltIn();
+    EXPECT_EQ(&font, &plat::GlyphFont::BuiltIn());
+    EXPECT_FALSE(font.Smooth());
+    const int advance = font.Find(U'M').advance;
+    ASSERT_GT(advance, 0);
+    ASSERT_GT(font.Height(), 0);
+    for (char32_t c = 32; c <= 126; ++c) {
+        const plat::Glyph& g = font.Find(c);
+        EXPECT_EQ(g.advance, advance) << "the built-in font is fixed-width";
+        EXPECT_GE(g.top, 0);
+        EXPECT_LE(g.top + g.height, font.Height());
+    }
+    EXPECT_EQ(font.TextWidth(""), 0);
+    EXPECT_EQ(font.TextWidth("X:-5.00000048"), 13 * advance);
+    // "é" is two bytes but one character, drawn as the box.
+    EXPECT_EQ(font.TextWidth("caf\xC3\xA9"), 4 * advance);
+    const plat::Glyph& box = font.Find(U'\u00E9');
+    EXPECT_EQ(&box, &font.Find(U'\u4E2D'));
+    int inked = 0;
+    for (auto v : box.coverage) inked += v != 0;
+    EXPECT_GT(inked, 0);
+    // Characters that differ look different.
+    EXPECT_NE(font.Find(U'0').coverage, font.Find(U'O').coverage);
+    EXPECT_NE(font.Find(U'l').coverage, font.Find(U'1').coverage);
+}
+
+TEST(GlyphFont, DecodesUtf8AndReplacesEachMalformedByte) {
+    struct Case { const char* name; std::string in; std::u32string out; };
+    const Case cases[] = {
+        {"ascii", "x+1", U"x+1"},
+        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u00E9\u20AC\U0001F600"},
+        {"lone continuation byte", "a\x80" "b", U"a\uFFFD" "b"},
+        {"sequence cut by the end", "a\xE2\x82", U"a\uFFFD\uFFFD"},
+        {"sequence cut by ascii", "\xE2\x82" "b", U"\uFFFD\uFFFD" "b"},
+        {"overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
+        {"overlong three bytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
+        {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"invalid lead bytes", "\xF5\xFF\xFE", U"\uFFFD\uFFFD\uFFFD"},
+        {"highest character", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+        {"embedded zero", std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(plat::GlyphFont::Decode(c.in), c.out);
+    }
+}
+
+}  // namespace

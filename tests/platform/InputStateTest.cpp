@@ -1,0 +1,245 @@
+#include "platform/InputState.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Keys.h"
+
+namespace {
+
+using plat::InputState;
+using plat::KeyStroke;
+namespace vk = plat::vk;
+
+TEST(InputState, HitsCountPressesUntilReadAndIgnoreAutoRepeat) {
+    InputState in;
+    in.KeyPressed(vk::KeyC, false);
+    in.KeyPressed(vk::KeyC, true);  // held long enough for the system to repeat it
+    in.KeyPressed(vk::KeyC, true);
+    in.KeyReleased(vk::KeyC);
+    in.EndOfEvents();
+    // Nobody reads C in this frame: the count waits and grows with the next press.
+    in.KeyPressed(vk::KeyC, false);
+    in.KeyReleased(vk::KeyC);
+    in.EndOfEvents();
+    in.EndOfEvents();
+    EXPECT_EQ(in.KeyHit(vk::KeyC), 2);
+    EXPECT_EQ(in.KeyHit(vk::KeyC), 0);
+    EXPECT_EQ(in.KeyHit(vk::KeyV), 0);
+
+    in.ButtonPressed(1);
+    in.ButtonReleased(1);
+    in.ButtonPressed(1);
+    in.EndOfEvents();
+    EXPECT_EQ(in.MouseHit(1), 2);
+    EXPECT_EQ(in.MouseHit(1), 0);
+    EXPECT_EQ(in.MouseHit(2), 0);
+}
+
+TEST(InputState, PressAndReleaseInsideOneFrameReadsDownForThatFrameOnly) {
+    InputState in;
+    in.KeyPressed(vk::KeyP, false);
+    in.KeyReleased(vk::KeyP);
+    in.ButtonPressed(2);
+    in.ButtonReleased(2);
+    EXPECT_FALSE(in.KeyDown(vk::KeyP)) << "the frame's state is fixed only when the pump ends";
+    in.EndOfEvents();
+    EXPECT_TRUE(in.KeyDown(vk::KeyP));
+    EXPECT_TRUE(in.MouseDown(2));
+    in.EndOfEvents();
+    EXPECT_FALSE(in.KeyDown(vk::KeyP));
+    EXPECT_FALSE(in.MouseDown(2));
+}
+
+TEST(InputState, HeldKeyReadsDownUntilTheFrameThatSawItsRelease) {
+    InputState in;
+    in.KeyPressed(vk::Down, false);
+    in.ButtonPressed(1);
+    for (int frame = 0; frame < 3; ++frame) {
+        in.EndOfEvents();
+        EXPECT_TRUE(in.KeyDown(vk::Down)) << "frame " << frame;
+        EXPECT_TRUE(in.MouseDown(1)) << "frame " << frame;
+    }
+    in.KeyReleased(vk::Down);
+    in.ButtonReleased(1);
+    in.EndOfEvents();
+    EXPECT_TRUE(in.KeyDown(vk::Down)) << "it was down during part of this frame";
+    EXPECT_TRUE(in.MouseDown(1));
+    in.EndOfEvents();
+    EXPECT_FALSE(in.KeyDown(vk::Down));
+    EXPECT_FALSE(in.MouseDown(1));
+    EXPECT_FALSE(in.KeyDown(vk::Up));
+}
+
+TEST(InputState, SideSpecificModifierAlsoDrivesItsGenericCode) {
+    struct Case {
+        int side, otherSide, generic;
+    };
+    const Case cases[] = {
+        {vk::LControl, vk::RControl, vk::Control}, {vk::RControl, vk::LControl, vk::Control},
+        {vk::LShift, vk::RShift, vk::Shift},       {vk::RShift, vk::LShift, vk::Shift},
+        {vk::LAlt, vk::RAlt, vk::Alt},             {vk::RAlt, vk::LAlt, vk::Alt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        InputState in;
+        in.KeyPressed(c.side, false);
+        in.KeyPressed(c.side, true);
+        in.EndOfEvents();
+        EXPECT_TRUE(in.KeyDown(c.side));
+        EXPECT_TRUE(in.KeyDown(c.generic));
+        EXPECT_FALSE(in.KeyDown(c.otherSide));
+        EXPECT_EQ(in.KeyHit(c.side), 1);
+        EXPECT_EQ(in.KeyHit(c.generic), 1);
+        EXPECT_EQ(in.KeyHit(c.otherSide), 0);
+
+        // Both sides held: the generic key stays down until the last one is released.
+        in.KeyPressed(c.otherSide, false);
+        in.KeyReleased(c.side);
+        in.EndOfEvents();
+        in.EndOfEvents();
+        EXPECT_TRUE(in.KeyDown(c.generic));
+        EXPECT_FALSE(in.KeyDown(c.side));
+        in.KeyReleased(c.otherSide);
+        in.EndOfEvents();
+        in.EndOfEvents();
+        EXPECT_FALSE(in.KeyDown(c.generic));
+        EXPECT_EQ(in.KeyHit(c.generic), 1) << "the second side's press";
+    }
+}
+
+TEST(InputState, QuickChordSeesControlDownWhereverTheFrameBoundaryFalls) {
+    // `xdotool key ctrl+c` sends its four events a few milliseconds apart; a frame boundary can
+    // fall between any two of them. The frame that takes the C hit must see Control down, as
+    // the Ctrl+C command reads them.
+    for (int boundary = 0; boundary <= 4; ++boundary) {
+        SCOPED_TRACE(boundary);
+        InputState in;
+        int hits = 0, hitsWithControl = 0;
+        auto frame = [&] {
+            in.EndOfEvents();
+            const int n = in.KeyHit(vk::KeyC);
+            hits += n;
+            if (in.KeyDown(vk::LControl) && in.KeyDown(vk::Control)) hitsWithControl += n;
+        };
+        int step = 0;
+        auto maybeFrame = [&] {
+            if (step++ == boundary) frame();
+        };
+        maybeFrame();
+        in.KeyPressed(vk::LControl, false);
+        maybeFrame();
+        in.KeyPressed(vk::KeyC, false);
+        maybeFrame();
+        in.KeyReleased(vk::KeyC);
+        maybeFrame();
+        in.KeyReleased(vk::LControl);
+        maybeFrame();
+        frame();
+        frame();
+        EXPECT_EQ(hits, 1);
+        EXPECT_EQ(hitsWithControl, 1);
+        EXPECT_FALSE(in.KeyDown(vk::LControl));
+        EXPECT_FALSE(in.KeyDown(vk::KeyC));
+    }
+}
+
+TEST(InputState, WheelChangeIsTakenByReadingWhileThePositionAccumulates) {
+    InputState in;
+    in.WheelTurned(2);
+    in.WheelTurned(-1);
+    in.EndOfEvents();
+    EXPECT_EQ(in.MouseZ(), 1);
+    EXPECT_EQ(in.MouseZSpeed(), 1);
+    EXPECT_EQ(in.MouseZSpeed(), 0);
+    EXPECT_EQ(in.MouseZ(), 1) << "reading the change leaves the position alone";
+
+    in.WheelTurned(-3);
+    in.EndOfEvents();
+    in.WheelTurned(-1);  // not read in between: both frames' notches add up
+    in.EndOfEvents();
+    EXPECT_EQ(in.MouseZSpeed(), -4);
+    EXPECT_EQ(in.MouseZ(), -3);
+}
+
+TEST(InputState, KeyStrokesKeepTheOrderOfPressesAndText) {
+    InputState in;
+    in.KeyPressed(vk::KeyA, false);
+    in.TextTyped("a");
+    in.KeyPressed(vk::LShift, false);
+    in.KeyPressed(vk::KeyX, false);
+    in.TextTyped("X");
+    in.KeyPressed(vk::KeyX, true);
+    in.TextTyped("X");
+    in.TextTyped("");  // nothing typed: nothing to hand on
+    in.KeyPressed(vk::Backspace, false);
+    in.TextTyped("\xC3\xA9");  // é
+    in.EndOfEvents();
+
+    const std::vector<KeyStroke> strokes = in.TakeKeyStrokes();
+    struct Expected {
+        KeyStroke::Kind kind;
+        int vk;
+        bool repeat;
+        const char* text;
+    };
+    const Expected expected[] = {
+        {KeyStroke::Press, vk::KeyA, false, ""}, {KeyStroke::Text, 0, false, "a"},
+        {KeyStroke::Press, vk::Shift, false, ""},  // the generic code, as a key message has it
+        {KeyStroke::Press, vk::KeyX, false, ""}, {KeyStroke::Text, 0, false, "X"},
+        {KeyStroke::Press, vk::KeyX, true, ""},  {KeyStroke::Text, 0, false, "X"},
+        {KeyStroke::Press, vk::Backspace, false, ""}, {KeyStroke::Text, 0, false, "\xC3\xA9"},
+    };
+    ASSERT_EQ(strokes.size(), std::size(expected));
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(strokes[i].kind, expected[i].kind);
+        EXPECT_EQ(strokes[i].vk, expected[i].vk);
+        EXPECT_EQ(strokes[i].repeat, expected[i].repeat);
+        EXPECT_EQ(strokes[i].text, expected[i].text);
+    }
+    EXPECT_TRUE(in.TakeKeyStrokes().empty());
+}
+
+TEST(InputState, LosingTheKeyboardForgetsWhatWasDownButKeepsHits) {
+    InputState in;
+    in.KeyPressed(vk::LControl, false);
+    in.ButtonPressed(1);
+    in.EndOfEvents();
+    // Ctrl+P opened a dialog; Control was let go inside it, so its release never came.
+    in.KeyPressed(vk::KeyP, false);
+    in.ReleaseAll();
+    in.KeyPressed(vk::KeyX, false);  // typed after the window got the keyboard back
+    in.EndOfEvents();
+    EXPECT_FALSE(in.KeyDown(vk::LControl));
+    EXPECT_FALSE(in.KeyDown(vk::Control));
+    EXPECT_FALSE(in.MouseDown(1));
+    EXPECT_FALSE(in.KeyDown(vk::KeyP));
+    EXPECT_TRUE(in.KeyDown(vk::KeyX));
+    EXPECT_EQ(in.KeyHit(vk::KeyP), 1);
+    EXPECT_EQ(in.KeyHit(vk::LControl), 1);
+}
+
+TEST(InputState, PointerCloseRequestAndOutOfRangeCodes) {
+    InputState in;
+    in.PointerMoved(499, 12);
+    in.PointerMoved(-3, 600);
+    in.CloseRequested();
+    in.KeyPressed(0, false);     // a key without a code
+    in.KeyPressed(-5, false);
+    in.KeyPressed(4000, false);
+    in.ButtonPressed(0);
+    in.ButtonPressed(99);
+    in.EndOfEvents();
+    EXPECT_EQ(in.MouseX(), -3);
+    EXPECT_EQ(in.MouseY(), 600);
+    EXPECT_TRUE(in.AppTerminate());
+    EXPECT_FALSE(in.AppTerminate());
+    EXPECT_TRUE(in.TakeKeyStrokes().empty());
+    EXPECT_FALSE(in.KeyDown(-5));
+    EXPECT_FALSE(in.KeyDown(4000));
+    EXPECT_EQ(in.KeyHit(4000), 0);
+    EXPECT_EQ(in.MouseHit(99), 0);
+    EXPECT_FALSE(in.MouseDown(0));
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+
+#include "platform/PngFile.h"
+#include "tests/platform/PngTestSupport.h"
+
+namespace {
+
+using namespace pngtest;
+
+plat::Image NoiseImage(int width, int height, unsigned seed) {
+    plat::Image image;
+    image.width = width;
+    image.height = height;
+    std::mt19937 random(seed);
+    for (int i = 0; i < width * height * 4; ++i) image.rgba.push_back(static_cast<std::uint8_t>(random()));
+    image.id = plat::Image::NextId();
+    return image;
+}
+
+// Smooth and repetitive, so compression levels make a visible difference.
+plat::Image GradientImage(int width, int height) {
+    plat::Image image;
+    image.width = width;
+    image.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.rgba.insert(image.rgba.end(), {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), 255});
+    return image;
+}
+
+// The FLEVEL field of the zlib stream at the start of the first IDAT: 0 for levels 0-1,
+// 1 for 2-5, 2 for 6, 3 for 7-9.
+int ZlibLevelClass(const Bytes& file) {
+    const size_t idat = ChunkData(file, "IDAT");
+    return idat ? file[idat + 1] >> 6 : -1;
+}
+
+TEST(WritePng, PixelsRoundTripAsNonInterlacedRgba8) {
+    TempFolder folder;
+    const plat::Image image = NoiseImage(37, 23, 1);  // odd sizes, every alpha value mixed in
+    const std::string path = folder / "plot.png";
+    ASSERT_TRUE(plat::WritePng(image, path, 5));
+
+    const Bytes file = ReadAll(path);
+    ASSERT_GT(file.size(), 33u);
+    EXPECT_EQ(std::string(file.begin() + 12, file.begin() + 16), "IHDR");
+    EXPECT_EQ(BigEndian32(file, 16), 37u);
+    EXPECT_EQ(BigEndian32(file, 20), 23u);
+    EXPECT_EQ(file[24], 8) << "bit depth";
+    EXPECT_EQ(file[25], 6) << "colour type RGBA";
+    EXPECT_EQ(file[28], 0) << "interlace";
+
+    const plat::Image back = plat::ReadPng(path);
+    EXPECT_EQ(back.width, 37);
+    EXPECT_EQ(back.height, 23);
+    EXPECT_TRUE(back.rgba == image.rgba);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plot.png"}) << "no temporary file left";
+}
+
+TEST(WritePng, CompressionLevelIsHonouredAndClamped) {
+    TempFolder folder;
+    const plat::Image image = GradientImage(200, 120);
+    struct Case {
+        int level;
+        int zlibClass;
+    };
+    const Case cases[] = {{0, 0}, {5, 1}, {6, 2}, {9, 3}, {-4, 0}, {42, 3}};
+    std::vector<Bytes> files;
+    for (const Case& c : cases) {
+        const std::string path = folder / ("level" + std::to_string(c.level) + ".png");
+        ASSERT_TRUE(plat::WritePng(image, path, c.level)) << c.level;
+        files.push_back(ReadAll(path));
+        EXPECT_EQ(ZlibLevelClass(files.back()), c.zlibClass) << "level " << c.level;
+        EXPECT_EQ(plat::ReadPng(path).rgba, image.rgba) << "level " << c.level;
+    }
+    EXPECT_GT(files[0].size(), 200u * 120 * 4) << "level 0 stores the data uncompressed";
+    EXPECT_LT(files[1].size() * 4, files[0].size()) << "level 5 compresses";
+    EXPECT_EQ(files[4], files[0]) << "levels below 0 act as 0";
+    EXPECT_EQ(files[5], files[3]) << "levels above 9 act as 9";
+}
+
+TEST(WritePng, ReplacesAnExistingFileKeepingItsPermissions) {
+    TempFolder folder;
+    const std::string path = folder / "plot.png";
+    WriteAll(path, Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    const plat::Image image = NoiseImage(5, 4, 2);
+    ASSERT_TRUE(plat::WritePng(image, path, 5));
+    EXPECT_EQ(plat::ReadPng(path).rgba, image.rgba);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A new file gets the usual permissions, not the private ones of a temporary file.
+    const mode_t mask = umask(022);
+    ASSERT_TRUE(plat::WritePng(image, folder / "new.png", 5));
+    umask(mask);
+    ASSERT_EQ(stat((folder / "new.png").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST(WritePng, WritesThroughASymbolicLinkAndIntoTheWorkingDirectory) {
+    TempFolder folder;
+    const plat::Image image = NoiseImage(3, 3, 3);
+    fs::create_directory(folder.Path() / "real");
+    WriteAll(folder / "real/target.png", Bytes{'x'});
+    fs::create_symlink("real/target.png", folder.Path() / "link.png");
+    ASSERT_TRUE(plat::WritePng(image, folder / "link.png", 5));
+    EXPECT_TRUE(fs::is_symlink(folder.Path() / "link.png"));
+    EXPECT_EQ(plat::ReadPng(folder / "real/target.png").rgba, image.rgba);
+
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.Path());
+    const bool written = plat::WritePng(image, "bare.png", 5);
+    fs::current_path(before);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(plat::ReadPng(folder / "bare.png").rgba, image.rgba);
+}
+
+TEST(WritePng, RefusesImagesThatAreEmptyOrShortOfPixels) {
+    TempFolder folder;
+    plat::Image empty;
+    plat::Image shortOfPixels = NoiseImage(4, 4, 4);
+    shortOfPixels.rgba.resize(4 * 4 * 4 - 1);
+    plat::Image negative = NoiseImage(2, 2, 5);
+    negative.width = -2;
+    for (const plat::Image* image : {&empty, &shortOfPixels, &negative})
+        EXPECT_FALSE(plat::WritePng(*image, folder / "x.png", 5));
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
+// Places that cannot take the file, for root as well as for anyone else.
+TEST(WritePng, UnwritableDestinationsFailAndLeaveNothingBehind) {
+    TempFolder folder;
+    const plat::Image image = NoiseImage(8, 8, 6);
+    fs::create_directory(folder.Path() / "taken.png");
+    WriteAll(folder / "taken.png/inside", Bytes{'k'});  // rename cannot replace a full folder
+
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"missing folder", folder / "no/such/folder/plot.png"},
+        {"proc file system", "/proc/self/plot.png"},
+        {"target is a folder", folder / "taken.png"},
+        {"path ends in a slash", folder / "plot/"},
+        {"empty path", ""},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(plat::WritePng(image, c.path, 5)) << c.what;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"taken.png"});
+    EXPECT_EQ(ReadAll(folder / "taken.png/inside"), Bytes{'k'});
+}
+
+TEST(WritePng, ReadOnlyFolderFailsAndKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempFolder folder;
+    const std::string path = folder / "plot.png";
+    WriteAll(path, Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+    EXPECT_FALSE(plat::WritePng(NoiseImage(8, 8, 7), path, 5));
+    chmod(folder.Path().c_str(), 0755);
+    EXPECT_EQ(ReadAll(path), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plot.png"});
+}
+
+// A disk that fills up half way: the file-size limit stops the write after a few kilobytes
+// whoever runs the test. The old file must survive byte for byte and no temporary may remain.
+TEST(WritePng, WriteThatRunsOutOfSpaceKeepsTheOldFileIntact) {
+    TempFolder folder;
+    const std::string path = folder / "plot.png";
+    const Bytes old(3000, 0x5A);
+    WriteAll(path, old);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);  // the failed write reports EFBIG instead
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = plat::WritePng(NoiseImage(64, 64, 8), path, 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plot.png"});
+}
+
+}  // namespace
