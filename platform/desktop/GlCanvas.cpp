@@ -231,8 +231,11 @@ void GlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) 
     // Without a transformation the far end is taken as given, not rebuilt from a difference
     // that loses bits when the ends lie far apart.
     const bool plain = Untransformed();
-    const Point a = plain ? Point{x1, y1} : Map(x1, y1, 0, 0);
-    const Point b = plain ? Point{x2, y2} : Map(x1, y1, x2 - x1, y2 - y1);
+    Point a = plain ? Point{x1, y1} : Map(x1, y1, 0, 0);
+    Point b = plain ? Point{x2, y2} : Map(x1, y1, x2 - x1, y2 - y1);
+    // Lines run through pixel centres (see the header).
+    a = {a.x + 0.5f, a.y + 0.5f};
+    b = {b.x + 0.5f, b.y + 0.5f};
     lines_.insert(lines_.end(), {a.x, a.y, b.x, b.y});
     if (lastPixel) {
         // The pixel that contains the end point, whole.

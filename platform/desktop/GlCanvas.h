@@ -2,11 +2,12 @@
 // The drawing layer on the window's OpenGL context (fixed-function OpenGL 2.1).
 //
 // Pixel convention: (0, 0) is the top-left corner of the window's top-left pixel, x grows to
-// the right and y downward, and pixel (i, j) covers [i, i+1) x [j, j+1). Coordinates are used as
-// given, without a half-pixel shift: a 1-pixel line at integer y = 250 lies on the boundary of
-// rows 249 and 250 and, antialiased, shades both at about half intensity; a 1-by-1 rectangle at
-// (i, j) fills exactly pixel (i, j). The extra end pixel of DrawLine is the pixel that contains
-// the end point, (floor x2, floor y2), filled whole.
+// the right and y downward, and pixel (i, j) covers [i, i+1) x [j, j+1). Areas (rectangles,
+// images, text) are placed by their corners: a 1-by-1 rectangle at (i, j) fills exactly pixel
+// (i, j). Lines run through pixel centres: a line at integer x = 250 lights column 250 and
+// nothing else, so grid lines at whole pixels are crisp, and a line ending at (i, j) ends in the
+// pixel that the 1-by-1 rectangle at (i, j) fills. The extra end pixel of DrawLine is that pixel,
+// drawn whole.
 //
 // Drawing calls are collected into vertex arrays and sent to OpenGL when the state they depend
 // on changes, before a clear or a read, and at Flip; a frame of several thousand lines costs a

@@ -64,7 +64,13 @@ e2e_launch() {
     sleep 0.02
   done
   [ -n "$E2E_WID" ] || e2e_fail "no window appeared"
-  sleep 0.3
+  # The window maps before the first frame is presented; wait until the panel shows.
+  for _ in $(seq 1 100); do
+    import -window "$E2E_WID" "$E2E_TMP/first.png" 2>/dev/null &&
+      [ "$(convert "$E2E_TMP/first.png" -crop 400x400+550+50 +repage -format '%[fx:mean>0.02]' info:)" = 1 ] && break
+    sleep 0.05
+  done
+  sleep 0.2
 }
 
 # Pointer and keys. Coordinates are client-area pixels.
