@@ -18,4 +18,5 @@ tEval::tEval(app::App& app) : app_(app) {
         p.DefineVar("c", &tGui::C);
         p.DefineVar("d", &tGui::D);
     }
+    slotFunctions_.Watch({&x, &tGui::A, &tGui::B, &tGui::C, &tGui::D});
 }

@@ -1,5 +1,6 @@
 #include "expr/parser/SlotFunctions.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,37 @@ void SlotFunctions::DefineIn(TmuParser& parser) {
     for (int k = 0; k < kSlots; ++k) parser.DefineFun1(SlotName(k), Invoke, &links_[k], false);
 }
 
+void SlotFunctions::Watch(std::vector<const double*> variables) {
+    watched_ = std::move(variables);
+    for (Remembered& r : remembered_) r.valid = false;
+}
+
+unsigned long SlotFunctions::Versions() const {
+    // Versions only grow, so their sum changes whenever any of them does.
+    unsigned long sum = 0;
+    for (const auto& slot : slots_)
+        if (slot) sum += slot->Version();
+    return sum;
+}
+
+bool SlotFunctions::Pure(unsigned long versions) {
+    if (versions != pureVersions_) {
+        pure_ = true;
+        for (const auto& slot : slots_)
+            if (slot && slot->MayAssign()) pure_ = false;
+        pureVersions_ = versions;
+    }
+    return pure_;
+}
+
+bool SlotFunctions::InputsEqual(const std::vector<double>& inputs) const {
+    if (inputs.size() != watched_.size()) return false;
+    // Compared bit for bit: NaN equals itself here, and -0 differs from 0 as it may in a result.
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        if (std::memcmp(&inputs[i], watched_[i], sizeof(double)) != 0) return false;
+    return true;
+}
+
 double SlotFunctions::Call(int k) {
     TmuParser* slot = slots_.at(k).get();
     // Only reachable while the slots are still being built, when nothing is evaluated.
@@ -25,7 +57,21 @@ double SlotFunctions::Call(int k) {
         throw TmuParserException(TmuParserException::kRecursiveCall,
                                  "Recursive call of slot function \"" + SlotName(k) + "\"", slot->GetExpr(), -1);
     }
-    return slot->Eval();
+    const unsigned long versions = Versions();
+    Remembered& r = remembered_[k];
+    const bool pure = Pure(versions);
+    if (pure && r.valid && r.versions == versions && InputsEqual(r.inputs)) return r.value;
+
+    r.valid = false;
+    const double value = slot->Eval();  // an error is raised afresh every time, never remembered
+    if (pure) {
+        r.inputs.clear();
+        for (const double* v : watched_) r.inputs.push_back(*v);
+        r.versions = Versions();
+        r.value = value;
+        r.valid = r.versions == versions;
+    }
+    return value;
 }
 
 double SlotFunctions::Invoke(void* link, double /*ignored*/) {

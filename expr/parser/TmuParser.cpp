@@ -102,6 +102,7 @@ void TmuParser::Define(Definition&& define) {
         throw FromLibraryError(e);
     }
     parseFailure_.reset();
+    ++version_;
 }
 
 void TmuParser::DefineVar(const std::string& name, double* var) {
@@ -127,6 +128,7 @@ void TmuParser::SetExpr(const std::string& text) {
     if (holdsText_ && bytes == heldBytes_) return;
     holdsText_ = true;
     heldBytes_ = std::move(bytes);
+    ++version_;
     refusal_.reset();
     parseFailure_.reset();
     parsed_ = false;

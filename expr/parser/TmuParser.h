@@ -49,6 +49,11 @@ public:
     bool Evaluating() const { return evaluating_; }
     // The text last handed over, as the library holds it (empty before the first SetExpr).
     std::string GetExpr() const;
+    // Grows whenever the held text or a definition changes: equal versions, equal meaning.
+    unsigned long Version() const { return version_; }
+    // Whether the held text may assign to a variable (it holds an "="), so that evaluating it
+    // has an effect besides its value.
+    bool MayAssign() const { return heldBytes_.find('=') != std::string::npos; }
 
 private:
     template <typename Definition>
@@ -65,4 +70,5 @@ private:
     std::optional<TmuParserException> parseFailure_;
     bool parsed_ = false;  // the held text has been parsed and evaluated at least once
     bool evaluating_ = false;
+    unsigned long version_ = 0;
 };

@@ -137,3 +137,55 @@ TEST(SlotFunctions, ChainsWithoutACycleWorkThroughAllSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ten levels that each call the level below ten times: evaluated afresh every time this would
+// be 10^9 evaluations for one value.
+TEST(SlotFunctions, RepeatedCallsCostOneEvaluationPerSlotAndValue) {
+    testrig::SlotRig rig;
+    int evaluations = 0;
+    rig.slot[0]->DefineFun1("count", CountingIdentity, &evaluations, false);
+    rig.slot[0]->SetExpr("count(x)*a");
+    for (int k = 1; k < 10; ++k) {
+        std::string sum = "f" + std::to_string(k - 1) + "(x)";
+        for (int n = 1; n < 10; ++n) sum += "+f" + std::to_string(k - 1) + "(0)";
+        rig.slot[k]->SetExpr("(" + sum + ")/10");
+    }
+    rig.a = 2;
+    for (double x : {1.0, -3.0, 0.25}) {
+        rig.x = x;
+        EXPECT_DOUBLE_EQ(rig.slot[9]->Eval(), 2 * x);
+    }
+    EXPECT_EQ(evaluations, 3);
+    // A change of any watched variable or of any slot's text is seen at once.
+    rig.a = 5;
+    EXPECT_DOUBLE_EQ(rig.slot[9]->Eval(), 5 * 0.25);
+    rig.slot[0]->SetExpr("count(x)*a+1");
+    EXPECT_DOUBLE_EQ(rig.slot[9]->Eval(), 5 * 0.25 + 1);
+    rig.slot[4]->SetExpr("f3(x)*2");
+    EXPECT_DOUBLE_EQ(rig.slot[9]->Eval(), 2 * (5 * 0.25 + 1));
+}
+
+TEST(SlotFunctions, SlotsThatAssignAreEvaluatedAtEveryCall) {
+    testrig::SlotRig rig;
+    rig.slot[1]->SetExpr("b=b+1");
+    rig.slot[0]->SetExpr("f1(0)+f1(0)+f1(0)");
+    rig.b = 0;
+    EXPECT_EQ(rig.slot[0]->Eval(), 1 + 2 + 3);
+    EXPECT_EQ(rig.b, 3);
+}
+
+TEST(SlotFunctions, ErrorsAreRaisedAtEveryCallNotRemembered) {
+    testrig::SlotRig rig;
+    rig.slot[1]->SetExpr("x>0 ? f2(0) : 1");
+    rig.slot[0]->SetExpr("f1(0)");
+    rig.x = -1;
+    EXPECT_EQ(rig.slot[0]->Eval(), 1);
+    rig.x = 1;
+    EXPECT_THROW(rig.slot[0]->Eval(), TmuParserException);
+    rig.slot[2]->SetExpr("7");
+    EXPECT_EQ(rig.slot[0]->Eval(), 7);
+}
+
+}  // namespace

@@ -27,6 +27,7 @@ struct SlotRig {
             p->DefineVar("c", &c);
             p->DefineVar("d", &d);
         }
+        functions.Watch({&x, &a, &b, &c, &d});
     }
 
     // Hands `text` to slot k and evaluates it once.
