@@ -3,8 +3,18 @@
 #   make test   installs what is missing, builds, and runs every test (unit and end-to-end)
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# make install PREFIX=...: where the program, its resources and its desktop files go (DESTDIR,
+# when set, is put in front of it, for packaging).
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench install screenshot clean
+.PHONY: sanitize fuzz fuzz-build fuzz-corpus reliability
+
+# Reliability (see the README): the whole test suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the libFuzzer targets of fuzz/, each in a build folder of its own.
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
 all: build
 
@@ -22,7 +32,43 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE bench
 
 bench: build
-	@$(BUILD)/curvemill-bench
+	@bench/run.sh $(BUILD)/curvemill-bench
+
+# The prefix is compiled in (the program looks for its resources there), so it is set before
+# building.
+install: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX)) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target curvemill
+	@cmake --install $(BUILD)
+
+# Redraws docs/screenshot.png, the picture at the top of the README, with the real program.
+screenshot: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target curvemill
+	@scripts/screenshot.sh $(BUILD)/curvemill
+
+# The end-to-end tests stay out: the desktop libraries they load (Mesa, GTK, fontconfig) keep
+# allocations to the end that LeakSanitizer would report as ours.
+sanitize: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURVEMILL_SANITIZE=ON -DCURVEMILL_BENCH=OFF >/dev/null
+	@cmake --build $(ASAN_BUILD) -j$(JOBS)
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j$(JOBS) -LE 'bench|e2e'
+
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCURVEMILL_FUZZ=ON -DCURVEMILL_SANITIZE=ON -DCURVEMILL_TESTS=OFF -DCURVEMILL_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_expressions fuzz_input
+
+# Each target for FUZZ_SECONDS seconds (make fuzz FUZZ_SECONDS=600 for a longer run).
+fuzz: fuzz-build
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Folds what fuzz runs found into the committed corpus, minimised (then review and commit it).
+fuzz-corpus: fuzz-build
+	@fuzz/run.sh --merge $(FUZZ_BUILD)
+
+reliability: sanitize fuzz
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "platform/NumberText.h"
+#include "platform/ResourcePath.h"
 
 namespace app {
 
@@ -8,7 +9,8 @@ const char* const kTitle = "Curvemill  v0.3";
 
 namespace {
 
-// The two fonts live beside the program; the backslash is a folder separator on every platform.
+// The two fonts, under res/ (see ResourcePath.h for where that is looked for); the backslash is a
+// folder separator on every platform.
 const char* const kSmallFontPath = "res\\04B_03__.ttf";
 const char* const kPanelFontPath = "res\\coders_crux.ttf";
 
@@ -41,8 +43,10 @@ App::Startup::Startup(App& app) {
 App::App(plat::Platform& platform)
     : P(platform),
       startup_(*this),
-      SmallFont(plat::GlyphFont::Load(kSmallFontPath, 8, plat::FONT_BOLD)),
-      PanelFont(plat::GlyphFont::Load(kPanelFontPath, 16, plat::FONT_SMOOTH)),
+      SmallFont(plat::GlyphFont::Load(plat::ResourcePath(kSmallFontPath, plat::ResourceKind::File), 8,
+                                      plat::FONT_BOLD)),
+      PanelFont(plat::GlyphFont::Load(plat::ResourcePath(kPanelFontPath, plat::ResourceKind::File), 16,
+                                      plat::FONT_SMOOTH)),
       Kit(platform.canvas, platform.input, platform.clock),
       Gui(*this),
       Graph(*this),

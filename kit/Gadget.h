@@ -12,6 +12,7 @@
 namespace kit {
 
 class Painter;
+class TextMeasure;
 
 struct Color {
     int r = 255, g = 255, b = 255;

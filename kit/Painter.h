@@ -22,6 +22,7 @@ class TextMeasure {
 public:
     TextMeasure(const plat::GlyphFont* font, float pixelsPerUnitX, float pixelsPerUnitY);
     const plat::GlyphFont& Font() const { return *font_; }
+    float PixelsPerUnitX() const { return pixelsPerUnitX_; }
     float Advance(char32_t c) const;
     float Width(const std::u32string& text) const;
     float Width(const std::string& utf8) const;

@@ -73,6 +73,7 @@ std::string TextBox::GetText() const { return Encode(text_); }
 
 void TextBox::SetText(const std::string& text) {
     text_ = plat::GlyphFont::Decode(text);
+    TextChanged();
     const int length = static_cast<int>(text_.size());
     cursor_ = std::min(cursor_, length);
     if (anchor_ >= 0) anchor_ = std::min(anchor_, length);
@@ -98,6 +99,7 @@ void TextBox::DeleteSelection() {
     if (HasSelection()) {
         const int start = SelectionStart();
         text_.erase(static_cast<size_t>(start), static_cast<size_t>(SelectionEnd() - start));
+        TextChanged();
         cursor_ = start;
     }
     anchor_ = -1;
@@ -106,6 +108,7 @@ void TextBox::DeleteSelection() {
 void TextBox::Insert(const std::u32string& chars) {
     DeleteSelection();
     text_.insert(static_cast<size_t>(cursor_), chars);
+    TextChanged();
     cursor_ += static_cast<int>(chars.size());
 }
 
@@ -154,6 +157,7 @@ void TextBox::ApplyEditKey(const KeyEvent& key) {
                 DeleteSelection();
             } else if (cursor_ > 0) {
                 text_.erase(static_cast<size_t>(cursor_ - 1), 1);
+                TextChanged();
                 --cursor_;
                 anchor_ = -1;
             }
@@ -163,6 +167,7 @@ void TextBox::ApplyEditKey(const KeyEvent& key) {
                 DeleteSelection();
             } else if (cursor_ < static_cast<int>(text_.size())) {
                 text_.erase(static_cast<size_t>(cursor_), 1);
+                TextChanged();
                 anchor_ = -1;
             }
             return;
@@ -250,6 +255,19 @@ void TextBox::KeepCursorVisible(float cursorX, float visibleWidth, float textWid
     if (textWidth - scroll_ < visibleWidth) scroll_ = std::max(0.0f, textWidth - visibleWidth);
 }
 
+const std::vector<float>& TextBox::Edges(const TextMeasure& measure) {
+    const std::uint64_t fontId = measure.Font().Id();
+    const float unit = measure.PixelsPerUnitX();
+    if (!edgesMeasured_ || edgesRevision_ != textRevision_ || edgesFontId_ != fontId || edgesUnit_ != unit) {
+        edges_ = CharacterEdges(text_, measure);
+        edgesMeasured_ = true;
+        edgesRevision_ = textRevision_;
+        edgesFontId_ = fontId;
+        edgesUnit_ = unit;
+    }
+    return edges_;
+}
+
 void TextBox::Draw(Painter& painter) {
     const Skin& skin = painter.GetSkin();
     const plat::Rect b = Bounds();
@@ -258,7 +276,7 @@ void TextBox::Draw(Painter& painter) {
     if (area.w <= 0 || area.h <= 0) return;
 
     const TextMeasure measure = painter.Measure();
-    const std::vector<float> edges = CharacterEdges(text_, measure);
+    const std::vector<float>& edges = Edges(measure);
     const bool focused = HasFocus();
     // One unit is kept free on the right for the cursor line behind the last character.
     if (focused) KeepCursorVisible(edges[static_cast<size_t>(cursor_)], static_cast<float>(area.w - 1), edges.back());

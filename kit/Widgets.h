@@ -3,6 +3,7 @@
 // the current kit context, which owns it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kit/Gadget.h"
 
@@ -97,8 +98,17 @@ private:
     // The character boundary nearest to a kit x coordinate, with the scroll of the last draw.
     int IndexAt(int mx) const;
     void KeepCursorVisible(float cursorX, float visibleWidth, float textWidth);
+    // Where each character starts (see CharacterEdges), measured again only after the text or
+    // the font has changed: a long text would otherwise be measured through in every frame.
+    const std::vector<float>& Edges(const TextMeasure& measure);
+    void TextChanged() { ++textRevision_; }
 
     std::u32string text_;
+    std::uint64_t textRevision_ = 0;  // grows with every change of text_
+    std::vector<float> edges_;
+    bool edgesMeasured_ = false;
+    std::uint64_t edgesRevision_ = 0, edgesFontId_ = 0;
+    float edgesUnit_ = 0;
     int cursor_ = 0;
     int anchor_ = -1;       // where the selection started; -1 when there is none
     float scroll_ = 0;      // text scrolled out on the left, in kit units

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "kit/Context.h"
 #include "platform/NumberText.h"
+#include "platform/ResourcePath.h"
 
 double tGui::A = 0.0;
 double tGui::B = 0.0;
@@ -51,7 +52,7 @@ tGui::tGui(app::App& app) : app_(app) {
 
     kit::SetResolution(1000, 500);
     kit::SetUseEmbedded(0);
-    kit::LoadTheme("res/Skin2");
+    kit::LoadTheme(plat::ResourcePath("res/Skin2", plat::ResourceKind::Folder));
     kit::SetDrawMouse(0);
     kit::SetDefaultFont(app.PanelFont.get());
     kit::SetTipFont(app.SmallFont.get());

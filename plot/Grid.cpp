@@ -25,6 +25,10 @@ constexpr float kLineSlack = 2.0f;       // an antialiased line reaches about a 
 // the grid keeps counting in whole numbers instead of wrapping around.
 std::string Label(double value) {
     if (std::fabs(value) < 2147483648.0) return plat::FormatInt(static_cast<int>(value));
+    // Whole numbers (all but the farthest views' labels) are written as integers: the C
+    // library's "%.0f" works in multiple precision for large values and would cost the grid
+    // several times its lines at extreme zoom-outs. Both give the same digits.
+    if (std::fabs(value) < 9.0e18 && std::trunc(value) == value) return std::to_string(static_cast<long long>(value));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.0f", value);
     return buf;
@@ -121,7 +125,8 @@ private:
             if (line >= -kLineSlack && line <= kSquare + kLineSlack) canvas_.DrawLine(line, 0, line, kSquare);
             if (text < kSquare && text > -200.0f) {
                 std::string s = Label(label);
-                if (text + canvas_.TextWidth(s) > 0) canvas_.DrawText(s, text, 490);
+                // Only a label that starts left of the square needs measuring to know if it shows.
+                if (text > 0.0f || text + canvas_.TextWidth(s) > 0) canvas_.DrawText(s, text, 490);
             }
         } else {
             if (line >= -kLineSlack && line <= kSquare + kLineSlack) canvas_.DrawLine(0, line, kSquare, line);

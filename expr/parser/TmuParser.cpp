@@ -122,7 +122,11 @@ void TmuParser::DefineFun2(const std::string& name, Fun2 fn, bool optimisable) {
 }
 
 void TmuParser::SetExpr(const std::string& text) {
+    // The tracer hands every text over again in every frame: the text last handed over is
+    // recognised by one comparison, before a conversion that would cost a pass over a long text.
+    if (holdsText_ && text == heldText_) return;
     std::string bytes = ToLibraryBytes(text);
+    heldText_ = text;
     // Handing the library the same text again would only make it throw its parsed form away and
     // build the same one (or fail the same way) at the next Eval.
     if (holdsText_ && bytes == heldBytes_) return;

@@ -62,6 +62,7 @@ private:
     std::unique_ptr<mu::Parser> parser_;
     bool holdsText_ = false;           // false until the first SetExpr
     std::string heldBytes_;            // the last text handed over, as the library sees it
+    std::string heldText_;             // the same text as it was handed over
     // Set when the library refused the text outright at SetExpr (it does so for texts that are
     // too long, keeping its previous expression): raised by every Eval until the next new text.
     std::optional<TmuParserException> refusal_;

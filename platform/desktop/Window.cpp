@@ -31,6 +31,25 @@ bool VisibleDriver() {
     return wanted && std::strstr(wanted, driver) != nullptr;
 }
 
+// SDL tries Wayland once X11 has failed, and libwayland, when it cannot even look for a
+// compositor (no XDG_RUNTIME_DIR), says so on standard error: without a display that would be a
+// second, misleading line beside the program's own. When no compositor can be reached anyway,
+// SDL is told the drivers to try without Wayland. A driver the user names is left alone.
+void SkipUnreachableWayland() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    if ((runtime && *runtime) || SDL_getenv("WAYLAND_SOCKET") || (display && display[0] == '/')) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || std::strcmp(name, "wayland") == 0) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 std::string Reason(const char* what) {
     std::string text = what;
     const char* sdl = SDL_GetError();
@@ -49,6 +68,7 @@ bool VersionAtLeast(const char* version, int wantMajor, int wantMinor) {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height,
                                      std::string& error) {
+    SkipUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error = Reason("cannot start the display");
         return nullptr;

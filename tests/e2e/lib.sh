@@ -18,10 +18,16 @@ e2e_fail() {
   exit 1
 }
 
+# Helper processes a test started (xclip serving the clipboard, ...), killed with the program.
+E2E_HELPERS=()
+e2e_track() { E2E_HELPERS+=("$1"); }
+
 e2e_cleanup() {
-  [ -n "${E2E_PID:-}" ] && kill -9 "$E2E_PID" 2>/dev/null || true
-  [ -n "${E2E_XVFB:-}" ] && kill -9 "$E2E_XVFB" 2>/dev/null || true
-  pkill -9 -f "xclip.*-display ${DISPLAY:-none}\b" 2>/dev/null || true
+  e2e_stop
+  # Reaped here so that the shell reports no killed job.
+  if [ -n "${E2E_XVFB:-}" ]; then { kill -9 "$E2E_XVFB" && wait "$E2E_XVFB"; } 2>/dev/null || true; fi
+  local pid
+  for pid in "${E2E_HELPERS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
   if [ -n "${E2E_TMP:-}" ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_TMP"; fi
 }
 
@@ -34,9 +40,11 @@ e2e_begin() {
   e2e_launch "${2:-$E2E_ROOT}"
 }
 
-# Xvfb picks a free display itself and writes its number once it is ready.
+# Xvfb picks a free display itself and writes its number once it is ready. -noreset: by default
+# the server resets whenever its last client leaves (a program that quit, an xdotool call), and a
+# client connecting during the reset is refused; the program then finds no display.
 e2e_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_TMP/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$E2E_TMP/display" 2>/dev/null &
   E2E_XVFB=$!
   for _ in $(seq 1 250); do
     [ -s "$E2E_TMP/display" ] && break
@@ -73,6 +81,23 @@ e2e_launch() {
   sleep 0.2
 }
 
+# Ends the program started last, so that another can be started in the same display.
+e2e_stop() {
+  if [ -n "${E2E_PID:-}" ]; then { kill -9 "$E2E_PID" && wait "$E2E_PID"; } 2>/dev/null || true; fi
+  E2E_PID=""
+}
+
+# The control panel "pnlMain" lies at window (500, 0) and places its widgets in its client area,
+# inside the border that the skin draws. e2e_panel leaves that area's origin in E2E_PX, E2E_PY.
+e2e_panel() {
+  local border
+  border=$(awk '$1 == "panel.border" { print $2 }' "$E2E_ROOT/res/Skin2/skin.txt" 2>/dev/null || true)
+  E2E_PX=$((500 + ${border:-2})) E2E_PY=${border:-2}
+}
+# The slots' colours (labels, check boxes, curves), slot 0 first, as "r,g,b".
+E2E_SLOT_COLOURS=(255,99,71 244,164,96 154,205,50 0,255,127 72,209,204 135,206,250 147,112,219
+                  219,112,147 221,225,40 0,122,184)
+
 # Pointer and keys. Coordinates are client-area pixels.
 e2e_move() { xdotool mousemove --window "$E2E_WID" "$1" "$2"; sleep "${3:-0.05}"; }
 e2e_click() { e2e_move "$1" "$2"; xdotool click 1; sleep 0.1; }
@@ -81,6 +106,12 @@ e2e_type() { xdotool type --delay 30 "$1"; sleep 0.1; }
 # A chord held long enough for the program to see it, as a person would press it.
 e2e_chord() { xdotool keydown "$1"; sleep 0.05; xdotool key "$2"; sleep 0.05; xdotool keyup "$1"; sleep 0.1; }
 e2e_frames() { sleep "${1:-0.1}"; }
+# e2e_park puts the pointer off the window. Without a window manager the keyboard focus reverts
+# to the root when a dialog goes away, and keys then reach whatever window is under the pointer:
+# with the pointer parked, keys reach the program only when it took the focus back. Above the
+# window's top-right corner, because SDL reports a pointer that left the window at the nearest
+# edge pixel, here (999, 0) in the panel, away from the plot square and its read-out.
+e2e_park() { xdotool mousemove 1275 5; sleep 0.05; }
 
 # A screenshot of the client area.
 e2e_shot() { import -window "$E2E_WID" "$1" 2>/dev/null || e2e_fail "screenshot failed"; }
@@ -89,9 +120,77 @@ e2e_pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
 # How many pixels of a region (WxH+X+Y) have exactly the colour "r,g,b".
-e2e_count_colour() {
-  convert "$1" -crop "$2" +repage -fill black +opaque "rgb($3)" -fill white -opaque "rgb($3)" \
-    -format "%[fx:int(mean*w*h+0.5)]" info:
+# (The pixels of that colour are made transparent and the transparent ones counted, which works
+# for black and white too.)
+e2e_count_colour() { e2e_count_colours "$1" "$2:$3"; }
+# The same for several "WxH+X+Y:r,g,b" at once (one ImageMagick run): the counts, one per line.
+e2e_count_colours() {
+  local shot=$1 spec crops=()
+  shift
+  for spec in "$@"; do
+    crops+=("(" -clone 0 -crop "${spec%%:*}" -alpha set -channel RGBA -fill none -opaque "rgb(${spec#*:})"
+            +channel -alpha extract ")")
+  done
+  convert "$shot" "${crops[@]}" -delete 0 -format "%[fx:int((1-mean)*w*h+0.5)]\n" info:
+}
+# The bounding box (WxH+X+Y, window pixels) of the pixels of exactly the colour "r,g,b" in a
+# region; nothing when there are none.
+e2e_colour_box() {
+  [ "$(e2e_count_colour "$1" "$2" "$3")" -gt 0 ] || return 0
+  local box
+  box=$(convert "$1" -crop "$2" +repage -alpha set -channel RGBA -fill none -opaque "rgb($3)" +channel \
+    -alpha extract -negate -format "%@" info:)
+  local region=${2#*+}
+  awk -v b="$box" -v ox="${region%%+*}" -v oy="${region#*+}" 'BEGIN {
+    split(b, p, /[x+]/); printf "%dx%d+%d+%d\n", p[1], p[2], p[3] + ox, p[4] + oy }'
+}
+# How many pixels of a region (WxH+X+Y) differ between two screenshots.
+e2e_diff_count() {
+  compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1 | awk '{ printf "%d\n", $1 }'
+}
+# Succeeds when a pixel within $5 (default 2) pixels of (x, y) has each channel within $6
+# (default 10) of the colour "r,g,b".
+e2e_colour_near() {
+  E2E_RADIUS=${5:-2} E2E_TOLERANCE=${6:-10} e2e_colours_near "$1" "$2,$3,$4" >/dev/null
+}
+# The same for several spots "x,y,r,g,b" at once (one ImageMagick run), with E2E_RADIUS and
+# E2E_TOLERANCE; prints the spots that have no such pixel and fails when there are any.
+e2e_colours_near() {
+  local shot=$1 radius=${E2E_RADIUS:-2} spot x y
+  shift
+  local crops=()
+  for spot in "$@"; do
+    IFS=, read -r x y _ <<< "$spot"
+    crops+=("(" -clone 0 -crop "$((2 * radius + 1))x$((2 * radius + 1))+$((x - radius))+$((y - radius))" ")")
+  done
+  convert "$shot" "${crops[@]}" -delete 0 +repage -depth 8 txt:- |
+    awk -v spots="$*" -v tol="${E2E_TOLERANCE:-10}" '
+      /^#/ { ++n; next }
+      { sub(/^[^(]*\(/, ""); sub(/\).*/, ""); split($0, c, ",")
+        split(spot[n], want, ","); d = 0
+        for (k = 1; k <= 3; ++k) { e = c[k] - want[k + 2]; if (e < 0) e = -e; if (e > d) d = e }
+        if (d <= tol) found[n] = 1 }
+      BEGIN { count = split(spots, spot, " ") }
+      END { for (i = 1; i <= count; ++i) if (!found[i]) { print spot[i]; missing = 1 }
+            exit missing }'
+}
+# The colours "r,g,b" present in a region, one per line.
+e2e_colours_in() {
+  convert "$1" -crop "$2" +repage -depth 8 -unique-colors txt:- |
+    awk '!/^#/ { sub(/^[^(]*\(/, ""); sub(/\).*/, ""); gsub(/ /, ""); print }'
+}
+# Takes screenshots into $1 until the command after it succeeds, for at most E2E_POLL seconds
+# (default 5); fails when it never does. Frames under load can be slow, so tests poll rather than
+# sleep a fixed time.
+e2e_shot_until() {
+  local shot=$1; shift
+  local deadline=$(( $(date +%s%N) + ${E2E_POLL:-5} * 1000000000 ))
+  while :; do
+    e2e_shot "$shot"
+    "$@" && return 0
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.03
+  done
 }
 
 # The program's standard output, line ends removed.
@@ -104,6 +203,14 @@ e2e_wait_line() {
   done
   e2e_fail "the line '$1' was never printed"
 }
+# Waits (at most 5 s) until at least $1 lines have been printed.
+e2e_wait_lines() {
+  local deadline=$(( $(date +%s%N) + 5000000000 ))
+  while [ "$(e2e_lines | wc -l)" -lt "$1" ]; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || e2e_fail "only $(e2e_lines | wc -l) lines were printed, not $1"
+    sleep 0.05
+  done
+}
 e2e_alive() { kill -0 "$E2E_PID" 2>/dev/null; }
 # Waits for the program to end and leaves its exit status in E2E_STATUS.
 e2e_wait_exit() {
@@ -111,9 +218,98 @@ e2e_wait_exit() {
     if ! e2e_alive; then
       E2E_STATUS=0
       wait "$E2E_PID" 2>/dev/null || E2E_STATUS=$?
+      E2E_PID=""
       return 0
     fi
     sleep 0.05
   done
   e2e_fail "the program did not exit"
+}
+
+# Waits until the line $1 has been printed $2 times; $3 explains a failure.
+e2e_wait_count() {
+  for _ in $(seq 1 100); do
+    [ "$(e2e_count "$1")" -ge "$2" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "${3:-the line '$1' was printed $(e2e_count "$1") times, not $2}"
+}
+e2e_count() { e2e_lines | grep -cxF -- "$1" || true; }
+
+# A moment $1 seconds from now, for e2e_in_time: waits that spawn several processes per round
+# are bounded by time, not by a count of rounds, which a loaded machine stretches.
+e2e_deadline() { echo $(( $(date +%s%N) + ${1%.*} * 1000000000 )); }
+e2e_in_time() { [ "$(date +%s%N)" -lt "$1" ]; }
+
+# Other windows (dialogs, message boxes). Ids of the visible windows now, one per line.
+e2e_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort || true; }
+# Waits for a visible window that is not the program's main window nor in the list $1 (from
+# e2e_windows), larger than GTK's 1x1 helper windows and, when $2 is given, with a name matching
+# the pattern $2. Leaves its id in E2E_FOUND. $3 names the window in the failure message.
+e2e_wait_window() {
+  local known="$E2E_WID"$'\n'"$1" wid size deadline
+  deadline=$(e2e_deadline 10)
+  while e2e_in_time "$deadline"; do
+    for wid in $(e2e_windows); do
+      grep -qxF -- "$wid" <<< "$known" && continue
+      [ -z "${2:-}" ] || xdotool getwindowname "$wid" 2>/dev/null | grep -qE -- "$2" || continue
+      size=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: //p')
+      [ -n "$size" ] && [ "$size" != 1x1 ] || continue
+      E2E_FOUND=$wid
+      return 0
+    done
+    e2e_alive || e2e_fail "the program exited while ${3:-a window '${2:-}'} was awaited"
+    sleep 0.02
+  done
+  e2e_fail "${3:-a new window '${2:-}'} did not appear"
+}
+# Waits until the window $1 is no longer on screen.
+e2e_wait_closed() {
+  local deadline
+  deadline=$(e2e_deadline 5)
+  while e2e_in_time "$deadline"; do
+    e2e_windows | grep -qxF -- "$1" || return 0
+    sleep 0.02
+  done
+  e2e_fail "the window $1 stayed open"
+}
+# Waits until the window $1 has the keyboard focus (nobody else gives it when there is no window
+# manager; the program's dialogs take it themselves once mapped).
+e2e_wait_focus() {
+  local deadline
+  deadline=$(e2e_deadline 5)
+  while e2e_in_time "$deadline"; do
+    [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ] && return 0
+    sleep 0.02
+  done
+  e2e_fail "the window $1 never got the keyboard focus"
+}
+
+# The CLIPBOARD selection of the test's display, seen from another program.
+# xclip keeps serving the text until someone else takes the selection; -quiet keeps it in the
+# foreground, so its id is known and the cleanup can end it.
+e2e_clip_put() {
+  printf '%s' "$1" | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+  e2e_track $!
+  # xclip returns before it owns the selection.
+  local deadline
+  deadline=$(e2e_deadline 3)
+  while e2e_in_time "$deadline"; do
+    [ "$(e2e_clip_get)" = "$1" ] && return 0
+    sleep 0.02
+  done
+  e2e_fail "xclip did not take the clipboard"
+}
+e2e_clip_get() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
+
+# Mean row of the coloured pixels (curves; the grid and the texts are grey) in column $2 of the
+# plot square of screenshot $1, or "none".
+e2e_curve_row() {
+  convert "$1" -crop "1x500+$2+0" +repage -depth 8 rgb:- | od -An -tu1 -v | tr -s ' ' '\n' |
+    grep -v '^$' | paste - - - | awk '{
+      hi = $1; lo = $1
+      if ($2 > hi) hi = $2; if ($3 > hi) hi = $3
+      if ($2 < lo) lo = $2; if ($3 < lo) lo = $3
+      if (hi - lo > 60) { sum += NR - 1; n++ }
+    } END { if (n) printf "%.1f\n", sum / n; else print "none" }'
 }

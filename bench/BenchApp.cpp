@@ -1,0 +1,76 @@
+#include "bench/BenchApp.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "panel/TextRules.h"
+
+#ifndef CURVEMILL_SOURCE_DIR
+#define CURVEMILL_SOURCE_DIR "."
+#endif
+
+namespace bench {
+
+void EnterResourceFolder() {
+    if (access("res/Skin2", F_OK) == 0) return;
+    if (chdir(CURVEMILL_SOURCE_DIR) != 0 || access("res/Skin2", F_OK) != 0)
+        std::fprintf(stderr, "curvemill-bench: res/ not found; fonts and skin fall back to defaults\n");
+}
+
+BenchApp::BenchApp() : null_(std::make_unique<NullCanvas>()), platform_(services_.With(*null_)) {
+    app_ = std::make_unique<app::App>(platform_);
+}
+
+BenchApp::BenchApp(plat::Canvas& canvas, plat::Input& input) : platform_(services_.With(canvas, &input)) {
+    app_ = std::make_unique<app::App>(platform_);
+}
+
+void BenchApp::SwitchOn(int slot) {
+    tEval& exprs = app_->Exprs;
+    exprs.Enable[slot] = 1;
+    exprs.Expr[slot] = textrules::LowerCase(app_->Gui.txtExpr[slot]->GetText());
+    app_->Gui.chkEnable[slot]->SetValue(1);
+}
+
+void BenchApp::SwitchOnDefaultSlots() {
+    for (int i = 0; i < 10; ++i) SwitchOn(i);
+}
+
+void BenchApp::Commit(int slot, const std::string& text) {
+    app_->Gui.txtExpr[slot]->SetText(text);
+    app_->Exprs.Expr[slot] = textrules::LowerCase(text);
+}
+
+void BenchApp::Frames(int n) {
+    for (int k = 0; k < n; ++k) app_->Frame();
+}
+
+void BenchApp::PointerOverPlot() {
+    services_.input.mouseX = 200;
+    services_.input.mouseY = 300;
+}
+
+double SampleAbscissa(const tGraph& graph, float px) {
+    float t = 0.004f * graph.Scale;
+    t = t * px;
+    t = t - (graph.Scale + graph.Offset[0]);
+    return static_cast<double>(t);
+}
+
+std::string ChainText(int slot) {
+    if (slot == 0) return "x";
+    return "f" + std::to_string(slot - 1) + "(x)+1";
+}
+
+std::string RepeatedSum(std::size_t length) {
+    std::string text;
+    text.reserve(length);
+    while (text.size() + 2 <= length) text += text.empty() ? "x" : "+x";
+    if (text.empty()) text = "x";
+    while (text.size() < length) text += ' ';
+    return text;
+}
+
+}  // namespace bench

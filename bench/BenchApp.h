@@ -1,0 +1,56 @@
+#pragma once
+// A whole application over a given canvas, with the helpers the benchmarks share: switching the
+// default slots on the way the enable boxes do, committing a text the way Enter does, and the
+// abscissas the tracer samples.
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "bench/NullPlatform.h"
+
+namespace bench {
+
+// The application reads its fonts and skin from res/ in the working directory; benchmarks run
+// from wherever they are started, so the process moves to the source tree once.
+void EnterResourceFolder();
+
+class BenchApp {
+public:
+    // Over the null canvas.
+    BenchApp();
+    // Over a canvas and input owned elsewhere (the window's), with the same quiet services.
+    BenchApp(plat::Canvas& canvas, plat::Input& input);
+
+    app::App& App() { return *app_; }
+    // Counts drawing calls when running over the null canvas; 0 otherwise.
+    long long DrawCalls() const { return null_ ? null_->calls : 0; }
+    // The input benchmarks script (over the null canvas).
+    HeldInput& Input() { return services_.input; }
+
+    // Every slot switched on with its default text, lower-cased, as ticking its box does.
+    void SwitchOnDefaultSlots();
+    // The text as Enter in slot i's box leaves it: in the box and, lower-cased, in the slot.
+    void Commit(int slot, const std::string& text);
+    void SwitchOn(int slot);
+    // Runs whole frames (the first one after a new text parses it).
+    void Frames(int n);
+    // The pointer rests over the plot square, so the frame draws the coordinate read-out.
+    void PointerOverPlot();
+
+private:
+    std::unique_ptr<NullCanvas> null_;
+    QuietServices services_;
+    plat::Platform platform_;
+    std::unique_ptr<app::App> app_;
+};
+
+// The world x that column px samples at the current view, computed in the tracer's own steps.
+double SampleAbscissa(const tGraph& graph, float px);
+
+// Slot k calls slot k - 1: "x" in slot 0, then "f0(x)+1", "f1(x)+1", ... "f8(x)+1".
+std::string ChainText(int slot);
+
+// "x+x+...+x" with `length` characters (an odd length ends in "x"; an even one in "x+x ").
+std::string RepeatedSum(std::size_t length);
+
+}  // namespace bench

@@ -1,0 +1,55 @@
+#include "FuzzSupport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/App.h"
+#include "support/Fakes.h"
+
+namespace fuzz {
+
+std::string ByteStream::Bytes(std::size_t count) {
+    std::string out;
+    while (count-- > 0 && !Empty()) out += static_cast<char>(Byte());
+    return out;
+}
+
+void Require(bool ok, const std::string& what) {
+    if (ok) return;
+    std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+namespace {
+
+bool IsErrorBoxText(const std::string& text) {
+    if (text.empty()) return true;
+    return text.size() > 4 && text[0] == 'f' && text[1] >= '0' && text[1] <= '9' && text[2] == ':' &&
+           text[3] == ' ';
+}
+
+}  // namespace
+
+void CheckFrame(const app::App& app, const fake::Rig& rig) {
+    const plat::DrawState& state = rig.canvas.State();
+    Require(state.r == 255 && state.g == 255 && state.b == 255, "drawing colour not white after the frame");
+    Require(state.alpha == 1.0f, "alpha not 1 after the frame");
+    Require(state.lineWidth == 1.0f, "line width not 1 after the frame");
+
+    const tGraph& graph = app.Graph;
+    Require(!std::isnan(graph.Scale) && graph.Scale > 0.0f, "Scale is NaN, zero or negative");
+    Require(std::isfinite(graph.Offset[0]) && std::isfinite(graph.Offset[1]), "an offset is not finite");
+
+    const tEval& exprs = app.Exprs;
+    for (int i = 0; i < 10; ++i) {
+        Require(exprs.Enable[i] == 0 || exprs.Enable[i] == 1, "Enable[" + std::to_string(i) + "] not 0 or 1");
+        Require(exprs.Bold[i] == 0.0f || exprs.Bold[i] == 1.0f, "Bold[" + std::to_string(i) + "] not 0 or 1");
+    }
+    Require(app.Gui.CurPos >= 0, "negative kept cursor position");
+    const std::string error = app.Gui.txtError->GetText();
+    Require(IsErrorBoxText(error), "error box holds \"" + error + "\"");
+}
+
+}  // namespace fuzz

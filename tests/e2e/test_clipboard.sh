@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Ctrl+V and Ctrl+C between an expression box and another program (xclip) through the display's
+# CLIPBOARD selection. The first Ctrl+V of a run only sets the clipboard up and pastes nothing; a
+# paste is cleaned of characters outside the expression set but printed as it came, and it is not
+# committed until Enter.
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$1"
+
+shot="$E2E_TMP/shot.png"
+# Expression box 3 (panel (65, 94), 400 by 18), whose curve shows what the slot holds; its enable
+# box is at panel (41, 96).
+e2e_panel
+box_x=$((E2E_PX + 445)) box_y=$((E2E_PY + 103))
+select_all() { e2e_key End shift+Home; }
+# Copies the box's selection and checks both the printed line and what another program reads.
+copy_expect() {
+  local before
+  before=$(e2e_count "Added Clip: $1")
+  e2e_chord ctrl c
+  e2e_wait_count "Added Clip: $1" $((before + 1))
+  [ "$(e2e_clip_get)" = "$1" ] || e2e_fail "xclip reads '$(e2e_clip_get)' after copying '$1'"
+}
+# Whether the curve in column $1 of the last screenshot is at row $2, give or take two pixels
+# ("none": no curve there).
+curve_near() {
+  awk -v r="$(e2e_curve_row "$shot" "$1")" -v e="$2" 'BEGIN {
+    exit !(r == e || (r != "none" && e != "none" && r - e <= 2 && e - r <= 2)) }'
+}
+# Waits for the curve of slot 3 (the only one on) to be there.
+curve_at() {
+  e2e_shot_until "$shot" curve_near "$1" "$2" ||
+    e2e_fail "$3: the curve at column $1 is at row $(e2e_curve_row "$shot" "$1"), not $2"
+}
+
+e2e_clip_put 'sin(x)'
+e2e_click $((E2E_PX + 46)) $((E2E_PY + 101)) # slot 3 on: exp(-x*x*2)/1, near 0 at x = +-1.56
+e2e_wait_line 1
+e2e_click "$box_x" "$box_y"
+select_all
+
+# The first Ctrl+V pastes nothing and prints nothing; the second pastes over the selection.
+e2e_chord ctrl v
+sleep 0.3
+[ -z "$(e2e_lines | grep -v '^1$')" ] || e2e_fail "the first Ctrl+V did something"
+e2e_chord ctrl v
+e2e_wait_line "pasted Clip: sin(x)"
+# Not committed yet: some frames later the slot still draws its old expression.
+sleep 0.2
+e2e_shot "$shot"
+curve_near 328 249.6 || e2e_fail "the paste was committed without Enter"
+e2e_key Return
+curve_at 328 200 "sin(x) at x = 1.56"
+curve_at 172 300 "sin(x) at x = -1.56"
+select_all
+copy_expect 'sin(x)'
+[ "$(e2e_count "pasted Clip: sin(x)")" -eq 1 ] || e2e_fail "more than one paste"
+
+# Copying part of the text, then nothing: an empty selection empties the clipboard.
+e2e_key End shift+Left shift+Left shift+Left
+copy_expect '(x)'
+e2e_key End
+copy_expect ''
+
+# A paste from another program: the keys that prepare the box, the clipboard text, the box's
+# text afterwards (read back with Ctrl+C), and where the curve then is at column 328 ("none" when
+# the text does not parse). The printed line shows the text unchanged, over several lines if need
+# be. Enter right after the paste commits the box as the paste left it: any other key would clean
+# the box's text itself.
+paste_case() {
+  local lines_before want got
+  e2e_clip_put "$2"
+  # shellcheck disable=SC2086
+  e2e_key $1
+  lines_before=$(e2e_lines | wc -l)
+  e2e_chord ctrl v
+  want=$(printf 'pasted Clip: %s' "$2")
+  for _ in $(seq 1 100); do
+    got=$(e2e_lines | tail -n +$((lines_before + 1)))
+    [ "$got" = "$want" ] && break
+    sleep 0.05
+  done
+  [ "$got" = "$want" ] || e2e_fail "pasting '$2' printed '$got'"
+  e2e_key Return
+  curve_at 328 "$4" "after pasting '$2'"
+  select_all
+  copy_expect "$3"
+}
+# "=", "#", "!", line breaks and non-ASCII characters are not expression characters.
+paste_case 'End shift+Home' 'x=#1' 'x1' none
+paste_case 'End shift+Home' 'sin(x)·π' 'sin(x)' 200
+paste_case 'End' $'\n+0.5*x!' 'sin(x)+0.5*x' 161
+
+# Ctrl+C with a Min box focused: the clipboard is emptied all the same, and nothing is printed.
+e2e_clip_put 'x*x'
+lines_before=$(e2e_lines | wc -l)
+e2e_click $((E2E_PX + 355)) $((E2E_PY + 314))
+e2e_chord ctrl c
+for _ in $(seq 1 50); do [ -z "$(e2e_clip_get)" ] && break; sleep 0.05; done
+[ -z "$(e2e_clip_get)" ] || e2e_fail "Ctrl+C in a Min box left '$(e2e_clip_get)' on the clipboard"
+[ "$(e2e_lines | wc -l)" -eq "$lines_before" ] || e2e_fail "Ctrl+C in a Min box printed '$(e2e_lines | tail -n 1)'"
+
+e2e_alive || e2e_fail "the program ended"
+echo "clipboard: ok"

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Hostile clipboards pasted into an expression box with Ctrl+V: 1 MB of text, binary bytes, a NUL
+# in the middle, and text beyond ASCII. Each time the box ends up holding exactly the characters
+# an expression may have, in order (copied back out with Ctrl+C to look), the program keeps
+# answering, and a 1 MB expression committed and switched on gives an error, not a hang.
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$1"
+
+allowed=' A-Za-z0-9<>?:.,+*/^()_%-'
+box_x=950 box_y=13  # slot 0's expression box
+
+# Serves a file's bytes as the CLIPBOARD selection of the test's display.
+clip_put_file() {
+  xclip -quiet -i -selection clipboard < "$1" >/dev/null 2>&1 &
+  e2e_track $!
+  for _ in $(seq 1 100); do
+    timeout 5 xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1" && return 0
+    sleep 0.05
+  done
+  e2e_fail "xclip did not take the clipboard"
+}
+
+pasted() { e2e_lines | grep -ac '^pasted Clip: ' || true; }
+copied() { e2e_lines | grep -ac '^Added Clip: ' || true; }
+wait_more() {
+  local what=$1 count=$2
+  for _ in $(seq 1 200); do
+    [ "$("$what")" -gt "$count" ] && return 0
+    e2e_alive || e2e_fail "the program ended"
+    sleep 0.05
+  done
+  e2e_fail "no new '$what' line"
+}
+select_all() { e2e_key End; e2e_key shift+Home; }
+
+# The box's text, copied to the clipboard with Ctrl+C and printed by the program.
+box_text() {
+  local before
+  before=$(copied)
+  select_all
+  e2e_chord ctrl c
+  wait_more copied "$before"
+  e2e_lines | grep -a '^Added Clip: ' | tail -n 1 | sed 's/^Added Clip: //'
+}
+
+# Serves the file $2 on the clipboard, pastes it over the whole text of box 0, and checks that
+# the box holds the expression characters of $3, what the program can receive of it (a C string
+# ends at a NUL).
+paste_case() {
+  local what=$1 file=$2 served=$3 expected got before
+  clip_put_file "$file"
+  e2e_click "$box_x" "$box_y"
+  select_all
+  before=$(pasted)
+  e2e_chord ctrl v
+  wait_more pasted "$before"
+  # Keys in the box trim it; the paste itself keeps blanks at the ends.
+  expected=$(tr -cd "$allowed" < "$served" | sed 's/^ *//; s/ *$//')
+  got=$(box_text)
+  [ "${#got}" -eq "${#expected}" ] || e2e_fail "$what: the box holds ${#got} characters, not ${#expected}"
+  [ "$got" = "$expected" ] || e2e_fail "$what: the box holds '${got:0:80}...', not '${expected:0:80}...'"
+  echo "$what: pasted ${#got} characters" >&2
+}
+
+# The first Ctrl+V of a run only brings the clipboard into being.
+e2e_click "$box_x" "$box_y"
+e2e_chord ctrl v
+sleep 0.2
+[ "$(pasted)" -eq 0 ] || e2e_fail "the first Ctrl+V pasted"
+
+# Text beyond ASCII: only the ASCII characters of the expression alphabet stay.
+printf 'Größe: SIN(x)·2 − π ≤ 3 日本 😀 +x Ω\n' > "$E2E_TMP/unicode"
+paste_case "non-ASCII text" "$E2E_TMP/unicode" "$E2E_TMP/unicode"
+
+# Every byte value but NUL, in random order.
+head -c 12000 /dev/urandom | tr -d '\000' > "$E2E_TMP/random"
+head -c 8192 "$E2E_TMP/random" > "$E2E_TMP/binary"
+paste_case "binary bytes" "$E2E_TMP/binary" "$E2E_TMP/binary"
+
+# A NUL in the middle: a C string ends there.
+printf 'x+1\000+2*x' > "$E2E_TMP/nul"
+printf 'x+1' > "$E2E_TMP/nul-served"
+paste_case "a NUL byte" "$E2E_TMP/nul" "$E2E_TMP/nul-served"
+
+# 1 MB: an expression far longer than the evaluator accepts.
+awk 'BEGIN { for (i = 0; i < 65536; ++i) printf "x*1.5+sin(x)/2 " }' > "$E2E_TMP/big"
+paste_case "1 MB of text" "$E2E_TMP/big" "$E2E_TMP/big"
+
+# Committed and switched on, it is traced every frame: an error shows and the program answers.
+e2e_key Return
+e2e_click 546 11
+e2e_wait_line 1
+sleep 0.5
+e2e_click 546 11
+e2e_wait_line 0
+e2e_alive || e2e_fail "the program ended"
+
+# A short expression still works afterwards.
+printf 'x*x' > "$E2E_TMP/short"
+paste_case "an ordinary expression" "$E2E_TMP/short" "$E2E_TMP/short"
+
+e2e_key Escape
+e2e_wait_exit
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
+echo "faults, clipboard: ok"
