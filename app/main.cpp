@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     }
     plat::SdlClock clock;
     plat::GlCanvas canvas(*window, clock, 60);
-    plat::SdlInput input;
+    plat::SdlInput input(window->Handle());
     plat::StdOutput out;
     plat::GtkDialogs dialogs(app::kTitle, window->Handle());
     plat::SdlClipboardFactory clipboards;

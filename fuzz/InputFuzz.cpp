@@ -46,20 +46,20 @@ struct Point {
 Point Hotspot(int n) {
     const int row = n % 10;
     switch ((n / 10) % 8) {
-        case 0: return {546, 30 * row + 11};                 // chkEnable
-        case 1: return {580 + 35 * (row % 10), 30 * row + 10};  // txtExpr
-        case 2: return {975, 30 * row + 11};                 // chkBold
-        case 3: return {535 + 29 * row, 308 + 30 * (row % 4) + 6};  // sldVar
-        case 4: return {845 + 35 * (row % 2), 308 + 30 * (row % 4) + 5};  // txtMin / txtMax
-        case 5: return {600 + 30 * row, 478};                // txtError
-        case 6: return {50 * row, 499 - 50 * row};           // the plot square
-        default: return {499 + (row % 3) - 1, 250 + row};   // the border between plot and panel
+        case 0: return {546, 30 * row + 11};                               // chkEnable
+        case 1: return {580 + 35 * row, 30 * row + 10};                    // txtExpr
+        case 2: return {975, 30 * row + 11};                               // chkBold
+        case 3: return {535 + 29 * row, 308 + 30 * (row % 4) + 6};          // sldVar
+        case 4: return {845 + 35 * (row % 2), 308 + 30 * (row % 4) + 5};   // txtMin, txtMax
+        case 5: return {600 + 30 * row, 478};                              // txtError
+        case 6: return {50 * row, 499 - 50 * row};                         // the plot square
+        default: return {498 + row % 3, 250 + row};  // the border between plot and panel
     }
 }
 
-// Views that navigation reaches only after hundreds of frames (zooming out one step of 1.1 per
-// frame takes about 920 frames from the start view to the widest), offered as starting points so
-// that short inputs can navigate from there.
+// Views at the far ends of what navigation reaches, most of them only after hundreds of frames
+// (zooming out one step of 1.1 per frame takes about 920 frames from the start view to the
+// widest), offered as starting points so that short inputs can navigate from there.
 struct View {
     float scale, offsetX, offsetY;
 };

@@ -119,4 +119,10 @@ std::vector<KeyStroke> InputState::TakeKeyStrokes() {
     return out;
 }
 
+bool InputState::AnyButtonHeld() const {
+    for (bool held : buttons_.held)
+        if (held) return true;
+    return false;
+}
+
 }  // namespace plat

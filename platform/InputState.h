@@ -51,6 +51,8 @@ public:
     int MouseZ() const { return wheelPosition_; }
     bool AppTerminate();
     std::vector<KeyStroke> TakeKeyStrokes();
+    // Whether any mouse button is held now (the window then captures the pointer).
+    bool AnyButtonHeld() const;
 
     static constexpr int kKeyCount = 256;
     static constexpr int kButtonCount = 8;  // buttons 1..7

@@ -26,7 +26,7 @@ int ProgramButton(Uint8 sdlButton) {
 
 }  // namespace
 
-SdlInput::SdlInput() { SDL_StartTextInput(); }
+SdlInput::SdlInput(SDL_Window* window) : window_(window) { SDL_StartTextInput(); }
 
 void SdlInput::Poll() {
     SDL_Event e;
@@ -70,6 +70,15 @@ void SdlInput::Poll() {
             default:
                 break;
         }
+    }
+    // Outside the window SDL sends no motion (unless a held button captures the pointer), and
+    // the last position it reported lies on the window's edge, inside the plot square. Where the
+    // pointer really is comes from the desktop, so leaving the window ends the read-out.
+    if (window_ && SDL_GetMouseFocus() != window_ && !state_.AnyButtonHeld()) {
+        int gx = 0, gy = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(window_, &wx, &wy);
+        state_.PointerMoved(gx - wx, gy - wy);
     }
     state_.EndOfEvents();
 }

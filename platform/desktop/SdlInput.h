@@ -4,11 +4,14 @@
 #include "platform/Input.h"
 #include "platform/InputState.h"
 
+struct SDL_Window;
+
 namespace plat {
 
 class SdlInput : public Input {
 public:
-    SdlInput();
+    // `window` is the program's window, for the pointer's position while it is outside.
+    explicit SdlInput(SDL_Window* window = nullptr);
 
     // Pumps every pending SDL event. Also the only place where SDL answers other programs'
     // clipboard requests, so it must run every frame.
@@ -26,6 +29,7 @@ public:
     std::vector<KeyStroke> TakeKeyStrokes() override { return state_.TakeKeyStrokes(); }
 
 private:
+    SDL_Window* window_;
     InputState state_;
 };
 

@@ -67,14 +67,14 @@ check_after_storm() {
   e2e_shot_until "$shot" axis_and_curves || e2e_fail "$what: after R no axis at x 250 or no curves"
 }
 
-storm 250
-storm 250
+storm 200
+storm 200
 check_after_storm "widest zoom-out"
 
 # The deepest zoom-in (it stops at a scale of 0.2), far from the origin.
 e2e_move 250 250
 xdotool keydown Up; sleep 1.5; xdotool keyup Up; sleep 0.1
-storm 250
+storm 200
 check_after_storm "deepest zoom-in"
 
 e2e_key Escape

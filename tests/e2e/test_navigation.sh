@@ -31,6 +31,19 @@ e2e_key r
 e2e_shot "$shot"
 axis_at 250
 
+# The read-out shows while the pointer is over the plot and goes when it leaves the window
+# (left of it, where the window reports no motion of its own).
+readout() { e2e_count_colour "$shot" 120x14+1+22 255,255,255; }
+e2e_move 100 100 0.2
+e2e_shot "$shot"
+[ "$(readout)" -gt 20 ] || e2e_fail "no read-out with the pointer over the plot"
+geometry=$(xdotool getwindowgeometry "$E2E_WID" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+read -r wx wy <<<"$geometry"
+for dx in 60 30 10 -10 -40; do xdotool mousemove $((wx + dx)) $((wy + 100)); sleep 0.05; done
+sleep 0.2
+e2e_shot "$shot"
+[ "$(readout)" -eq 0 ] || e2e_fail "the read-out stays after the pointer left the window"
+
 # One wheel notch toward the screen zooms in by 0.9: lines 55.6 pixels apart.
 e2e_move 250 250
 xdotool click 4; sleep 0.15
