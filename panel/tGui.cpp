@@ -120,21 +120,3 @@ tGui::tGui(app::App& app) : app_(app) {
 
     for (int i = 0; i < 10; ++i) txtExpr[i]->SetText(kDefaultExpressions[i]);
 }
-
-// The per-frame update of the panel, in its fixed order. The curves of this frame were drawn
-// before it, so everything changed here shows from the next frame on.
-void tGui::Update() {
-    plat::Input& input = app_.P.input;
-    OMx = Mx;
-    OMy = My;
-    Mx = input.MouseX();
-    My = input.MouseY();
-    mHit1 = input.MouseHit(1);
-    PrevmDown1 = mDown1;
-    mDown1 = input.MouseDown(1) ? 1 : 0;
-
-    Navigate();
-    UpdateParameters();
-    UpdateGUI();
-    kit::Refresh();
-}

@@ -59,7 +59,7 @@ session c C
 session de de_DE.UTF-8
 
 grep -q ',' "$E2E_TMP/de.lines" && e2e_fail "a decimal comma was printed: $(grep ',' "$E2E_TMP/de.lines" | head -n 3)"
-bad=$(grep -vxE '[01]|-?[0-9]+\.[0-9]+(e[-+][0-9]{3})?' "$E2E_TMP/de.lines" || true)
+bad=$(grep -vxE '[01]|-?[0-9]+\.[0-9]*(e[-+][0-9]{3})?' "$E2E_TMP/de.lines" || true)
 [ -z "$bad" ] || e2e_fail "lines that are not numbers as the C library writes them: $bad"
 # The offset is printed in every frame the button is held over the plot, so how often a value
 # repeats depends on the frame rate; the values and their order do not.

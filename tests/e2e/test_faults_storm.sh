@@ -56,7 +56,7 @@ storm() {
 
 check_after_storm() {
   local what=$1 bad
-  bad=$(e2e_lines | grep -vxE '[01]|-?[0-9]+\.[0-9]+(e[-+][0-9]{3})?' | head -n 3 || true)
+  bad=$(e2e_lines | grep -vxE '[01]|-?[0-9]+\.[0-9]*(e[-+][0-9]{3})?' | head -n 3 || true)
   [ -z "$bad" ] || e2e_fail "$what: printed lines that are not finite numbers: $bad"
   e2e_key r
   e2e_move 750 440

@@ -1,12 +1,21 @@
-// The keyboard commands that work while a Control key is held (copy, paste, save the plot as
-// PNG), and the help box on F1.
+// The panel's second per-frame operation, in its four steps: the widget events (slots switched
+// on and off, expressions cleaned while typed and committed with Enter, bold curves), the
+// commands that work while Control is held (copy, paste, save the plot as PNG), the parameter
+// rows, and the help box on F1. Events name their widget; the name is the only link to a slot.
+#include <cstring>
+
 #include "app/App.h"
 #include "kit/Context.h"
 #include "panel/TextRules.h"
 #include "platform/Keys.h"
+#include "platform/NumberText.h"
 #include "platform/PngFile.h"
 
 namespace {
+
+// The characters an expression may hold; everything else is dropped as it is typed or pasted.
+const char kExpressionCharacters[] =
+    " ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890<>?:.,+-*/^()_%";
 
 // Each "," stands for a line break.
 const char kHelpText[] =
@@ -15,6 +24,59 @@ const char kHelpText[] =
     "Constants:,_e,PI";
 
 }  // namespace
+
+void tGui::UpdateGUI() {
+    HandleEvents();
+    // A first Ctrl+V only brings the clipboard into being; the rest of the update waits a frame.
+    if (!KeyCommands()) return;
+    RefreshParameterRows();
+    if (app_.P.input.KeyHit(plat::vk::F1)) Display_help();
+}
+
+void tGui::HandleEvents() {
+    using textrules::StartsWith;
+    tEval& exprs = app_.Exprs;
+    // Events raised while handling (the focus given back at Enter) join the same queue and are
+    // taken by this same loop.
+    while (std::optional<kit::Event> event = kit::GetEvent()) {
+        if (!event->gadget) continue;
+        const std::string& name = event->gadget->Name();
+        int i = textrules::IndexFromName(name);
+
+        if (StartsWith(name, "chkEnable")) {
+            if (event->id != kit::EVENT_CHANGE) continue;
+            auto* box = dynamic_cast<kit::CheckBox*>(event->gadget);
+            if (!box) continue;
+            exprs.Enable[i] = box->GetValue();
+            if (exprs.Enable[i]) exprs.Expr[i] = textrules::LowerCase(txtExpr[i]->GetText());
+            app_.P.out.Line(plat::FormatInt(exprs.Enable[i]));
+        }
+        if (StartsWith(name, "txtExpr") && event->id == kit::EVENT_KEY_HIT) {
+            kit::TextBox* box = txtExpr[i];
+            if (event->data == plat::vk::Enter) {
+                exprs.Expr[i] = textrules::LowerCase(box->GetText());
+                box->SetFocus();  // the box gave up the focus on Enter; editing goes on
+                box->SetCursorPosition(CurPos);
+            } else {
+                CurPos = box->GetCursorPosition();
+                box->SetText(CleanString(textrules::Trim(box->GetText())));
+            }
+        }
+        if (StartsWith(name, "chkBold")) {
+            if (auto* box = dynamic_cast<kit::CheckBox*>(event->gadget))
+                exprs.Bold[i] = static_cast<float>(box->GetValue());
+        }
+    }
+}
+
+std::string tGui::CleanString(const std::string& text) const {
+    // Bytes of characters beyond ASCII are never in the set, so a multi-byte character is
+    // dropped whole.
+    std::string out;
+    for (char c : text)
+        if (c != '\0' && std::strchr(kExpressionCharacters, c)) out += c;
+    return out;
+}
 
 // Returns false when the rest of this frame's panel update must wait for the next frame.
 bool tGui::KeyCommands() {

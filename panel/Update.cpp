@@ -1,7 +1,27 @@
-// The four parameter rows: each slider position mapped onto the range typed into its Min and
-// Max boxes, in single precision, into the program-wide parameters a..d.
+// The panel's per-frame update, and the four parameter rows it drives: each slider position
+// mapped onto the range typed into its Min and Max boxes, in single precision, into the
+// program-wide parameters a..d.
 #include "app/App.h"
+#include "kit/Context.h"
 #include "platform/NumberText.h"
+
+// The per-frame update of the panel, in its fixed order. The curves of this frame were drawn
+// before it, so everything changed here shows from the next frame on.
+void tGui::Update() {
+    plat::Input& input = app_.P.input;
+    OMx = Mx;
+    OMy = My;
+    Mx = input.MouseX();
+    My = input.MouseY();
+    mHit1 = input.MouseHit(1);
+    PrevmDown1 = mDown1;
+    mDown1 = input.MouseDown(1) ? 1 : 0;
+
+    Navigate();
+    UpdateParameters();
+    UpdateGUI();
+    kit::Refresh();
+}
 
 float tGui::ParameterValue(int j) const {
     // The order of operations is fixed: (v * 0.001) * (max - min) + min, each step rounded to
