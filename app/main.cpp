@@ -8,10 +8,8 @@
 #include "app/App.h"
 #include "platform/desktop/GlCanvas.h"
 #include "platform/desktop/GtkDialogs.h"
-#include "platform/desktop/SdlClipboard.h"
-#include "platform/desktop/SdlClock.h"
 #include "platform/desktop/SdlInput.h"
-#include "platform/desktop/StdOutput.h"
+#include "platform/desktop/SdlServices.h"
 #include "platform/desktop/Window.h"
 
 int main(int argc, char** argv) {

@@ -1,8 +1,26 @@
-#include "platform/desktop/SdlClipboard.h"
+#include "platform/desktop/SdlServices.h"
 
 #include <SDL.h>
 
+#include <cstdio>
+
 namespace plat {
+
+// SDL_GetTicks is the 32-bit counter that wraps after 49.7 days, which is what the frame-rate
+// counter is written against; SDL_GetTicks64 would hide the wrap.
+std::uint32_t SdlClock::Millisecs() { return SDL_GetTicks(); }
+
+void SdlClock::Delay(int ms) {
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+void StdOutput::Line(const std::string& utf8) {
+    // One write of the whole line, so lines never interleave with anything else printed.
+    std::string line = utf8;
+    line += "\r\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
 
 void SdlClipboard::Clear() { SDL_SetClipboardText(""); }
 
