@@ -10,19 +10,11 @@
 
 namespace {
 
+using testrig::EvalError;
+
 double CountingIdentity(void* counter, double v) {
     ++*static_cast<int*>(counter);
     return v;
-}
-
-TmuParserException EvalError(TmuParser& p) {
-    try {
-        const double v = p.Eval();
-        ADD_FAILURE() << "evaluated to " << v;
-    } catch (const TmuParserException& e) {
-        return e;
-    }
-    return TmuParserException(-1, "", "", -1);
 }
 
 TEST(SlotFunctions, TheArgumentIsEvaluatedButHasNoInfluence) {

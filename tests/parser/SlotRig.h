@@ -4,11 +4,25 @@
 // functions can be exercised on their own.
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "expr/parser/ProgramFunctions.h"
 #include "expr/parser/SlotFunctions.h"
 #include "expr/parser/TmuParser.h"
 
 namespace testrig {
+
+// Evaluates and returns the error it must raise.
+inline TmuParserException EvalError(TmuParser& p) {
+    try {
+        const double v = p.Eval();
+        ADD_FAILURE() << "evaluated to " << v;
+    } catch (const TmuParserException& e) {
+        return e;
+    }
+    return TmuParserException(-1, "", "", -1);
+}
+
 
 struct SlotRig {
     SlotFunctions::Slots slot;

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "expr/parser/TmuParser.h"
+#include "tests/parser/SlotRig.h"
 
 namespace {
+
+using testrig::EvalError;
 
 // A bound function that counts its calls through the pointer it was defined with.
 double CountingIdentity(void* counter, double v) {
@@ -20,17 +23,6 @@ double ThrowLogicError(void*, double) { throw std::logic_error("from a bound fun
 double ThrowParserError(void*, double) { throw TmuParserException(77, "inner failure", "inner text", 4); }
 
 double EvalOwnParser(void* parser, double) { return static_cast<TmuParser*>(parser)->Eval(); }
-
-// Evaluates and returns the error it must raise.
-TmuParserException EvalError(TmuParser& p) {
-    try {
-        const double v = p.Eval();
-        ADD_FAILURE() << "evaluated to " << v;
-    } catch (const TmuParserException& e) {
-        return e;
-    }
-    return TmuParserException(-1, "", "", -1);
-}
 
 // 1+1+...+1 with exactly `length` characters (length odd), worth (length + 1) / 2.
 std::string SumOfOnes(std::size_t length) {
