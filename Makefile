@@ -47,13 +47,15 @@ screenshot: deps
 	@cmake --build $(BUILD) -j$(JOBS) --target curvemill
 	@scripts/screenshot.sh $(BUILD)/curvemill
 
-# The end-to-end tests stay out: the desktop libraries they load (Mesa, GTK, fontconfig) keep
-# allocations to the end that LeakSanitizer would report as ours.
+# The unit tests with LeakSanitizer, then the end-to-end tests without it: the desktop libraries
+# the real program loads (Mesa, GTK, fontconfig) keep memory to the end that it would report.
 sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURVEMILL_SANITIZE=ON -DCURVEMILL_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j$(JOBS) -LE 'bench|e2e'
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j$(JOBS) -L e2e
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

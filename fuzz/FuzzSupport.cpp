@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "app/App.h"
+#include "kit/Context.h"
 #include "support/Fakes.h"
 
 namespace fuzz {
@@ -23,6 +26,21 @@ void Require(bool ok, const std::string& what) {
 }
 
 namespace {
+
+// The error box is an ordinary text box: the user may focus it and type, and the text typed stays
+// until the next frame's tracing empties the box. Every edit queues a key-hit event of the box
+// for the next frame, so the queue tells whether this frame's refresh changed it. The events are
+// taken and put back in their order, leaving the queue as it was.
+bool ErrorBoxEditedThisFrame(const kit::TextBox* box) {
+    std::vector<kit::Event> queued;
+    while (std::optional<kit::Event> event = kit::GetEvent()) queued.push_back(*event);
+    bool edited = false;
+    for (const kit::Event& event : queued) {
+        if (event.gadget == box && event.id == kit::EVENT_KEY_HIT) edited = true;
+        kit::Current().Push(event);
+    }
+    return edited;
+}
 
 bool IsErrorBoxText(const std::string& text) {
     if (text.empty()) return true;
@@ -49,7 +67,8 @@ void CheckFrame(const app::App& app, const fake::Rig& rig) {
     }
     Require(app.Gui.CurPos >= 0, "negative kept cursor position");
     const std::string error = app.Gui.txtError->GetText();
-    Require(IsErrorBoxText(error), "error box holds \"" + error + "\"");
+    Require(IsErrorBoxText(error) || ErrorBoxEditedThisFrame(app.Gui.txtError),
+            "error box holds \"" + error + "\"");
 }
 
 }  // namespace fuzz

@@ -39,7 +39,8 @@ void Require(bool ok, const std::string& what);
 // - Scale positive (or infinite), never NaN; both offsets finite;
 // - on/off and bold flags 0 or 1, the kept cursor position not negative;
 // - the error box empty, or "f" + a slot digit + ": " + a message (the slot may have been
-//   switched off by the panel update that ran after the tracing).
+//   switched off by the panel update that ran after the tracing), unless the user typed into the
+//   box during this frame.
 void CheckFrame(const app::App& app, const fake::Rig& rig);
 
 }  // namespace fuzz

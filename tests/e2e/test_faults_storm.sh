@@ -67,8 +67,7 @@ check_after_storm() {
   e2e_shot_until "$shot" axis_and_curves || e2e_fail "$what: after R no axis at x 250 or no curves"
 }
 
-storm 200
-storm 200
+storm 300
 check_after_storm "widest zoom-out"
 
 # The deepest zoom-in (it stops at a scale of 0.2), far from the origin.
