@@ -125,10 +125,10 @@ e2e_pixel() {
 e2e_count_colour() { e2e_count_colours "$1" "$2:$3"; }
 # The same for several "WxH+X+Y:r,g,b" at once (one ImageMagick run): the counts, one per line.
 e2e_count_colours() {
-  local shot=$1 spec crops=()
+  local shot=$1 region crops=()
   shift
-  for spec in "$@"; do
-    crops+=("(" -clone 0 -crop "${spec%%:*}" -alpha set -channel RGBA -fill none -opaque "rgb(${spec#*:})"
+  for region in "$@"; do
+    crops+=("(" -clone 0 -crop "${region%%:*}" -alpha set -channel RGBA -fill none -opaque "rgb(${region#*:})"
             +channel -alpha extract ")")
   done
   convert "$shot" "${crops[@]}" -delete 0 -format "%[fx:int((1-mean)*w*h+0.5)]\n" info:
