@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // A small step from where the pointer is, as a drag makes them.
                 const int dx = static_cast<std::int8_t>(in.Byte());
                 const int dy = static_cast<std::int8_t>(in.Byte());
-                input.MoveTo(input.mouseX + dx, input.mouseY + dy);
+                input.MoveTo(input.MouseX() + dx, input.MouseY() + dy);
                 break;
             }
             case 4: input.ButtonDown(1 + in.Byte() % 3); break;

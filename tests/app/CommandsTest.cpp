@@ -72,6 +72,7 @@ TEST_F(CommandsTest, FirstPasteOnlyOpensTheClipboardThenPastesCleanedText) {
 TEST_F(CommandsTest, LettersTypedWithoutControlStayPendingUntilControlComes) {
     rig.clipboards.text = "1";
     Chord(plat::vk::LControl, plat::vk::KeyC);  // brings the clipboard into being
+    Frame();  // a release reads one frame late: Control is up from here on
     Select(gui().txtExpr[0], "x", 0, 1);
     rig.input.Tap(plat::vk::KeyV);  // a v hit without Control
     Frame();

@@ -12,6 +12,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Input.h"
+#include "platform/InputState.h"
 #include "platform/Platform.h"
 #include "platform/Services.h"
 
@@ -56,45 +57,44 @@ public:
     std::vector<int> delays;
 };
 
-// Input that a test sets up before each frame. Poll() turns the pending presses into hits and
-// down states the way the real layer does: a key that was down at any moment since the previous
-// poll reads as down for that frame.
+// Input that a test scripts between frames. The scripted events go through the same
+// bookkeeping as the window's (plat::InputState), so down states, hits, modifiers and the
+// kit's keystroke stream follow the real rules: a key that was down at any moment since the
+// previous poll reads as down for that frame.
 class ScriptedInput : public plat::Input {
 public:
-    void Poll() override;
-    int KeyHit(int vk) override;
-    bool KeyDown(int vk) override;
-    int MouseX() override { return mouseX; }
-    int MouseY() override { return mouseY; }
-    int MouseHit(int button) override;
-    bool MouseDown(int button) override;
-    int MouseZSpeed() override;
-    int MouseZ() override { return wheel; }
-    bool AppTerminate() override;
-    std::vector<plat::KeyStroke> TakeKeyStrokes() override;
+    void Poll() override { state_.EndOfEvents(); }
+    int KeyHit(int vk) override { return state_.KeyHit(vk); }
+    bool KeyDown(int vk) override { return state_.KeyDown(vk); }
+    int MouseX() override { return state_.MouseX(); }
+    int MouseY() override { return state_.MouseY(); }
+    int MouseHit(int button) override { return state_.MouseHit(button); }
+    bool MouseDown(int button) override { return state_.MouseDown(button); }
+    int MouseZSpeed() override { return state_.MouseZSpeed(); }
+    int MouseZ() override { return state_.MouseZ(); }
+    bool AppTerminate() override { return state_.AppTerminate(); }
+    std::vector<plat::KeyStroke> TakeKeyStrokes() override { return state_.TakeKeyStrokes(); }
 
-    // ---- scripting, effective at the next Poll ----
-    void Press(int vk);     // goes down and stays down
-    void Release(int vk);
-    void Tap(int vk);       // down and up again before the next poll
-    void Type(const std::string& utf8);
-    void MoveTo(int x, int y) { mouseX = x; mouseY = y; }
-    void ButtonDown(int button);
-    void ButtonUp(int button);
-    void Click(int button);  // down and up before the next poll
-    void Wheel(int notches) { wheel += notches; wheelPending += notches; }
-    void Close() { closePending = true; }
-
-    int mouseX = 0, mouseY = 0, wheel = 0;
+    // ---- scripting, read by the next frame ----
+    void Press(int vk) { state_.KeyPressed(vk, false); }  // goes down and stays down
+    void Release(int vk) { state_.KeyReleased(vk); }
+    void Tap(int vk) {  // down and up again before the next poll
+        Press(vk);
+        Release(vk);
+    }
+    void Type(const std::string& utf8) { state_.TextTyped(utf8); }
+    void MoveTo(int x, int y) { state_.PointerMoved(x, y); }
+    void ButtonDown(int button) { state_.ButtonPressed(button); }
+    void ButtonUp(int button) { state_.ButtonReleased(button); }
+    void Click(int button) {  // down and up before the next poll
+        ButtonDown(button);
+        ButtonUp(button);
+    }
+    void Wheel(int notches) { state_.WheelTurned(notches); }
+    void Close() { state_.CloseRequested(); }
 
 private:
-    std::set<int> held_, pressedSincePoll_, releasedSincePoll_, downThisFrame_;
-    std::map<int, int> hits_, pendingHits_;
-    std::set<int> buttonsHeld_, buttonsPressedSincePoll_, buttonsReleasedSincePoll_, buttonsDownThisFrame_;
-    std::map<int, int> buttonHits_, pendingButtonHits_;
-    int wheelPending = 0, wheelSpeed_ = 0;
-    bool closePending = false, close_ = false;
-    std::vector<plat::KeyStroke> strokesPending_, strokes_;
+    plat::InputState state_;
 };
 
 class CapturedOutput : public plat::Output {
