@@ -1,11 +1,11 @@
 #pragma once
 // The application: start-up in its fixed order, the three application objects, and the frame.
-#include <array>
-#include <cstdint>
+// This is the only place that knows all three records; each is handed what it uses when it is
+// made.
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "app/FrameRateCounter.h"
 #include "expr/tEval.h"
 #include "kit/Context.h"
 #include "panel/tGui.h"
@@ -17,17 +17,6 @@ namespace app {
 
 extern const char* const kTitle;  // "Curvemill  v0.3"
 
-// Counts frames in one-second windows; each call counts one frame.
-class FrameRateCounter {
-public:
-    int FrameRate(std::uint32_t clockMs);
-
-private:
-    std::int32_t frames_ = 0;
-    std::int32_t shown_ = 0;
-    std::int64_t deadline_ = 0;
-};
-
 class App {
 public:
     explicit App(plat::Platform& platform);
@@ -37,7 +26,10 @@ public:
     bool Frame();
     int Run();
 
-    plat::Platform& P;
+private:
+    plat::Platform& platform_;
+
+public:
     std::vector<std::vector<int>> SlotColors;
 
 private:
@@ -45,6 +37,7 @@ private:
     struct Startup { explicit Startup(App& app); } startup_;
 
 public:
+    // Member order is start-up order.
     std::unique_ptr<plat::GlyphFont> SmallFont;
     std::unique_ptr<plat::GlyphFont> PanelFont;
     kit::Context Kit;

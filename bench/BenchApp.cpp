@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "panel/TextRules.h"
+#include "plot/ViewMapping.h"
 
 #ifndef CURVEMILL_SOURCE_DIR
 #define CURVEMILL_SOURCE_DIR "."
@@ -35,7 +36,7 @@ void BenchApp::SwitchOn(int slot) {
 }
 
 void BenchApp::SwitchOnDefaultSlots() {
-    for (int i = 0; i < 10; ++i) SwitchOn(i);
+    for (int i = 0; i < expr::kSlots; ++i) SwitchOn(i);
 }
 
 void BenchApp::Commit(int slot, const std::string& text) {
@@ -48,15 +49,11 @@ void BenchApp::Frames(int n) {
 }
 
 void BenchApp::PointerOverPlot() {
-    services_.input.mouseX = 200;
-    services_.input.mouseY = 300;
+    services_.input.MoveTo(200, 300);
 }
 
 double SampleAbscissa(const tGraph& graph, float px) {
-    float t = 0.004f * graph.Scale;
-    t = t * px;
-    t = t - (graph.Scale + graph.Offset[0]);
-    return static_cast<double>(t);
+    return static_cast<double>(plot::TraceMapping(graph).Abscissa(px));
 }
 
 std::string ChainText(int slot) {

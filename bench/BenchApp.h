@@ -25,7 +25,7 @@ public:
     // Counts drawing calls when running over the null canvas; 0 otherwise.
     long long DrawCalls() const { return null_ ? null_->calls : 0; }
     // The input benchmarks script (over the null canvas).
-    HeldInput& Input() { return services_.input; }
+    fake::ScriptedInput& Input() { return services_.input; }
 
     // Every slot switched on with its default text, lower-cased, as ticking its box does.
     void SwitchOnDefaultSlots();

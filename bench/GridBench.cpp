@@ -23,9 +23,9 @@ void SetView(BenchApp& bench, float scale, float offsetX, float offsetY) {
 // Down held with the pointer over the plot: every frame zooms out by a tenth.
 void ZoomOutFrames(BenchApp& bench, int frames) {
     bench.PointerOverPlot();
-    bench.Input().held.insert(plat::vk::Down);
+    bench.Input().Press(plat::vk::Down);
     bench.Frames(frames);
-    bench.Input().held.erase(plat::vk::Down);
+    bench.Input().Release(plat::vk::Down);
 }
 
 void GridAtView(benchmark::State& state, const ViewSetter& setView) {

@@ -1,7 +1,7 @@
 #pragma once
 // A platform that does nothing, for timing the application's own work: a canvas that draws
-// nothing (it only counts the drawing calls it is handed), input that a benchmark can hold keys
-// and place the pointer on, the real monotonic clock, and services that swallow what they get.
+// nothing (it only counts the drawing calls it is handed), the tests' scripted input, the real
+// monotonic clock, and services that swallow what they get.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/Services.h"
+#include "support/Fakes.h"
 
 namespace bench {
 
@@ -30,25 +31,6 @@ public:
 
     // Every drawing call counts one, whatever it draws.
     long long calls = 0;
-};
-
-// Nothing happens unless a benchmark says so: no keys, no buttons, no wheel, no close request.
-class HeldInput : public plat::Input {
-public:
-    void Poll() override {}
-    int KeyHit(int) override { return 0; }
-    bool KeyDown(int vk) override { return held.count(vk) != 0; }
-    int MouseX() override { return mouseX; }
-    int MouseY() override { return mouseY; }
-    int MouseHit(int) override { return 0; }
-    bool MouseDown(int) override { return false; }
-    int MouseZSpeed() override { return 0; }
-    int MouseZ() override { return 0; }
-    bool AppTerminate() override { return false; }
-    std::vector<plat::KeyStroke> TakeKeyStrokes() override { return {}; }
-
-    std::set<int> held;
-    int mouseX = 0, mouseY = 0;
 };
 
 class MonotonicClock : public plat::Clock {
@@ -76,7 +58,8 @@ public:
 // Everything but the canvas, so that the same services serve the null canvas and the real one
 // (which comes with the window's own input).
 struct QuietServices {
-    HeldInput input;
+    // Nothing happens unless a benchmark scripts it: no keys, no buttons, no wheel, no close.
+    fake::ScriptedInput input;
     MonotonicClock clock;
     SilentOutput out;
     NoDialogs dialogs;

@@ -1,11 +1,12 @@
 // Curve tracing: every enabled slot sampled at the 500 columns of the plot square and drawn as
 // a polyline in its colour, the first error of the frame shown in the panel's error box.
+#include "expr/tEval.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "app/App.h"
-#include "expr/tEval.h"
+#include "plot/ViewMapping.h"
 
 namespace {
 
@@ -38,51 +39,39 @@ private:
 }  // namespace
 
 void tEval::EvalDraw() {
-    plat::Canvas& canvas = app_.P.canvas;
-    const tGraph& graph = app_.Graph;
-    app_.Gui.txtError->SetText("");
+    plat::Canvas& canvas = canvas_;
+    txtError_.SetText("");
 
     // All pixel arithmetic is single precision, one rounding per operation in the order
     // written, so that the curves land on the same pixels as the grid's mapping.
-    const float scale = graph.Scale;
-    const float offsetX = graph.Offset[0];
-    const float offsetY = graph.Offset[1];
-    const float k = 250.0f / scale;
+    const plot::TraceMapping mapping(graph_);
 
     DrawingStateRestorer restorer(canvas);
     canvas.SetAlpha(1.0f);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < expr::kSlots; ++i) {
         if (!Enable[i] || !HasVisibleCharacter(Expr[i])) continue;
         TmuParser& parser = *Parser[i];
         // Handed over every frame; the evaluator only parses again when the text has changed.
         parser.SetExpr(Expr[i]);
-        const std::vector<int>& color = app_.SlotColors[i];
+        const std::vector<int>& color = slotColors_[i];
         canvas.SetColor(color[0], color[1], color[2]);
         canvas.SetLineWidth(1.0f + Bold[i]);
 
         bool drawnAny = false;
         float prevX = 0.0f, prevY = 0.0f;
-        for (float px = 0.0f; px < 500.0f; px += 1.0f) {
-            float t = 0.004f * scale;
-            t = t * px;
-            t = t - (scale + offsetX);
-            x = static_cast<double>(t);
+        for (float px = 0.0f; px < static_cast<float>(plot::kSize); px += 1.0f) {
+            x = static_cast<double>(mapping.Abscissa(px));
 
             double v;
             try {
                 v = parser.Eval();
             } catch (const TmuParserException& e) {
-                app_.Gui.txtError->SetText("f" + std::to_string(i) + ": " + e.message);
+                txtError_.SetText("f" + std::to_string(i) + ": " + e.message);
                 return;  // the restorer leaves the drawing state as every step must
             }
             if (!std::isfinite(v)) continue;
 
-            const float value = static_cast<float>(v);
-            float row = value + scale;
-            row = row * 250.0f;
-            row = row / scale;
-            row = 500.0f - row;
-            const float py = k * offsetY + row;
+            const float py = mapping.Row(static_cast<float>(v));
             if (!drawnAny) {
                 canvas.DrawRect(px, py, 1.0f, 1.0f);
                 drawnAny = true;

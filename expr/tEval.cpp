@@ -1,22 +1,23 @@
 #include "expr/tEval.h"
 
-#include "app/App.h"
 #include "expr/parser/ProgramFunctions.h"
 
-tEval::tEval(app::App& app) : app_(app) {
-    for (int k = 0; k < 10; ++k) {
+tEval::tEval(plat::Canvas& canvas, const tGraph& graph, const std::vector<std::vector<int>>& slotColors,
+             const std::array<kit::TextBox*, expr::kSlots>& txtExpr, kit::TextBox& txtError,
+             const std::array<double*, expr::kParameters>& parameters)
+    : canvas_(canvas), graph_(graph), slotColors_(slotColors), txtError_(txtError) {
+    for (int k = 0; k < expr::kSlots; ++k) {
         Parser[k] = std::make_unique<TmuParser>();
         TmuParser& p = *Parser[k];
         p.DefineVar("x", &x);
         // The text as the panel holds it: neither trimmed nor lower-cased. No evaluator is given
         // an expression here; tracing hands the text over once the slot is on.
-        Expr[k] = app_.Gui.txtExpr[k]->GetText();
+        Expr[k] = txtExpr[k]->GetText();
         progfn::DefineProgramFunctions(p);
         slotFunctions_.DefineIn(p);
-        p.DefineVar("a", &tGui::A);
-        p.DefineVar("b", &tGui::B);
-        p.DefineVar("c", &tGui::C);
-        p.DefineVar("d", &tGui::D);
+        for (int j = 0; j < expr::kParameters; ++j) p.DefineVar(std::string(1, static_cast<char>('a' + j)), parameters[j]);
     }
-    slotFunctions_.Watch({&x, &tGui::A, &tGui::B, &tGui::C, &tGui::D});
+    std::vector<const double*> watched{&x};
+    watched.insert(watched.end(), parameters.begin(), parameters.end());
+    slotFunctions_.Watch(watched);
 }

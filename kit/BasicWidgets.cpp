@@ -32,8 +32,8 @@ int Panel::ClientX() const { return Owner() ? Owner()->GetSkin().panel.border : 
 int Panel::ClientY() const { return Owner() ? Owner()->GetSkin().panel.border : 0; }
 
 void Panel::Draw(Painter& painter) {
-    if (transparent) return;
-    painter.DrawPart(painter.GetSkin().panel, Bounds(), gadgetColor);
+    if (Transparent()) return;
+    painter.DrawPart(painter.GetSkin().panel, Bounds(), GadgetColor());
 }
 
 // ---------------- Label ----------------
@@ -47,10 +47,10 @@ Label::Label(int x, int y, int w, int h, std::string name, std::string text)
 
 void Label::Draw(Painter& painter) {
     const plat::Rect b = Bounds();
-    if (!transparent) painter.Fill(b, gadgetColor);
+    if (!Transparent()) painter.Fill(b, GadgetColor());
     // The text is not cut to the label's own box: a label sized smaller than its font (the
     // program's are) still shows whole letters.
-    painter.Text(text_, static_cast<float>(b.x), CentredTextTop(b.y, b.h, painter.Measure().Height()), textColor);
+    painter.Text(text_, static_cast<float>(b.x), CentredTextTop(b.y, b.h, painter.Measure().Height()), TextColor());
 }
 
 // ---------------- CheckBox ----------------
@@ -68,7 +68,7 @@ void CheckBox::Draw(Painter& painter) {
     const int side = std::min(b.w, b.h);
     const plat::Rect box{b.x, b.y + (b.h - side) / 2, side, side};
     const SkinPart& part = value_ ? skin.checkBoxTicked : skin.checkBox;
-    painter.DrawPart(part, box, gadgetColor);
+    painter.DrawPart(part, box, GadgetColor());
     if (value_ && !part.HasImage()) {
         // The plain look marks a ticked box with a dark square inside it.
         const int inset = std::max(2, side / 4);
@@ -76,7 +76,7 @@ void CheckBox::Draw(Painter& painter) {
     }
     if (!label_.empty()) {
         const float top = CentredTextTop(b.y, b.h, painter.Measure().Height());
-        painter.Text(label_, static_cast<float>(box.x + side + skin.checkGap), top, textColor);
+        painter.Text(label_, static_cast<float>(box.x + side + skin.checkGap), top, TextColor());
     }
 }
 

@@ -8,6 +8,7 @@
 namespace kit {
 
 namespace {
+// The context made last and still alive: the one the kit-wide functions and Create act on.
 Context* gCurrent = nullptr;
 }  // namespace
 
@@ -103,61 +104,6 @@ std::optional<Event> Context::GetEvent() {
     Event e = events_.front();
     events_.pop_front();
     return e;
-}
-
-// ---------------- the kit-wide functions ----------------
-
-Context& Current() {
-    if (!gCurrent) throw std::logic_error("kit: no Context exists; create one before using the kit");
-    return *gCurrent;
-}
-
-void SetResolution(int width, int height) { Current().SetResolution(width, height); }
-void SetUseEmbedded(int flag) { Current().SetUseEmbedded(flag); }
-void LoadTheme(const std::string& folder) { Current().LoadTheme(folder); }
-void SetDrawMouse(int flag) { Current().SetDrawMouse(flag); }
-void SetDefaultFont(const plat::GlyphFont* font) { Current().SetDefaultFont(font); }
-void SetTipFont(const plat::GlyphFont* font) { Current().SetTipFont(font); }
-void AddGadget(Gadget* gadget) { Current().AddGadget(gadget); }
-std::optional<Event> GetEvent() { return Current().GetEvent(); }
-void Refresh() { Current().Refresh(); }
-Gadget* ActiveGadget() { return Current().Focused(); }
-
-// ---------------- the widget base ----------------
-
-Gadget::Gadget(int x, int y, int w, int h, std::string name)
-    : x_(x), y_(y), w_(std::max(0, w)), h_(std::max(0, h)), name_(std::move(name)) {}
-
-int Gadget::ScreenX() const { return parent_ ? parent_->ScreenX() + parent_->ClientX() + x_ : x_; }
-int Gadget::ScreenY() const { return parent_ ? parent_->ScreenY() + parent_->ClientY() + y_ : y_; }
-
-plat::Rect Gadget::ClientArea() const {
-    const int cx = ClientX(), cy = ClientY();
-    return {ScreenX() + cx, ScreenY() + cy, std::max(0, w_ - 2 * cx), std::max(0, h_ - 2 * cy)};
-}
-
-void Gadget::SetFocus() {
-    if (owner_) owner_->Focus(this);
-}
-
-bool Gadget::HasFocus() const { return owner_ && owner_->Focused() == this; }
-
-bool Gadget::AttachChild(Gadget* child) {
-    if (!child || child->parent_ || child->owner_ != owner_) return false;
-    for (const Gadget* g = this; g; g = g->parent_)
-        if (g == child) return false;
-    if (owner_) {
-        // A top-level gadget that becomes a child is drawn by its new parent only.
-        auto& top = owner_->gadgets_;
-        top.erase(std::remove(top.begin(), top.end(), child), top.end());
-    }
-    child->parent_ = this;
-    children_.push_back(child);
-    return true;
-}
-
-void Gadget::Raise(int id, int data) {
-    if (owner_) owner_->Push({this, id, owner_->PointerX(), owner_->PointerY(), data});
 }
 
 }  // namespace kit

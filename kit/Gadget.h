@@ -57,25 +57,24 @@ public:
     // The part of this gadget its children live in, on the kit's screen.
     plat::Rect ClientArea() const;
 
-    void SetGadgetColor(int r, int g, int b) { gadgetColor = {r, g, b}; }
-    void SetTextColor(int r, int g, int b) { textColor = {r, g, b}; }
-    void SetFocusColor(int r, int g, int b) { focusColor = {r, g, b}; }
-    void SetTransparent(int flag) { transparent = flag != 0; }
-    void SetTip(const std::string& text) { tip = text; }
-    const std::string& GetTip() const { return tip; }
+    void SetGadgetColor(int r, int g, int b) { gadgetColor_ = {r, g, b}; }
+    void SetTextColor(int r, int g, int b) { textColor_ = {r, g, b}; }
+    void SetFocusColor(int r, int g, int b) { focusColor_ = {r, g, b}; }
+    void SetTransparent(int flag) { transparent_ = flag != 0; }
+    void SetTip(const std::string& text) { tip_ = text; }
+    void SetTipDelay(int ms) { tipDelayMs_ = ms; }
+    const Color& GadgetColor() const { return gadgetColor_; }  // tint of the skin images
+    const Color& TextColor() const { return textColor_; }
+    const Color& FocusColor() const { return focusColor_; }    // outline of the focused widget
+    bool Transparent() const { return transparent_; }
+    const std::string& GetTip() const { return tip_; }
+    int TipDelay() const { return tipDelayMs_; }
 
     // Makes this the focused widget: the old one raises its lost-focus events first, then this
     // one its gain-focus events. Nothing happens when it already has the focus or cannot take it.
     void SetFocus();
     bool HasFocus() const;
     virtual bool TakesFocus() const { return true; }
-
-    Color gadgetColor;                  // tint of the skin images
-    Color textColor{0, 0, 0};
-    Color focusColor{170, 170, 170};    // outline of the focused widget
-    bool transparent = false;
-    std::string tip;
-    int tipDelayMs = 500;
 
     // ---- used by the kit itself ----
     // Makes `child` ours; refused (false) when it already has a parent or is one of our
@@ -111,6 +110,12 @@ private:
     Gadget* parent_ = nullptr;
     std::vector<Gadget*> children_;
     Context* owner_ = nullptr;
+    Color gadgetColor_;
+    Color textColor_{0, 0, 0};
+    Color focusColor_{170, 170, 170};
+    bool transparent_ = false;
+    std::string tip_;
+    int tipDelayMs_ = 500;
 };
 
 }  // namespace kit

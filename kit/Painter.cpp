@@ -1,4 +1,5 @@
 #include "kit/Painter.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ float TextMeasure::Width(const std::u32string& text) const {
 }
 
 float TextMeasure::Width(const std::string& utf8) const {
-    return Width(plat::GlyphFont::Decode(utf8));
+    return Width(plat::utf8::Decode(utf8));
 }
 
 int TextMeasure::Height() const {

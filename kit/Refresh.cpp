@@ -6,6 +6,7 @@
 #include "kit/Context.h"
 #include "kit/Painter.h"
 #include "platform/Keys.h"
+#include "platform/Utf8.h"
 
 namespace kit {
 
@@ -159,7 +160,7 @@ void Context::FeedKeyboard() {
             Deliver(key);
             continue;
         }
-        for (char32_t c : plat::GlyphFont::Decode(stroke.text)) {
+        for (char32_t c : plat::utf8::Decode(stroke.text)) {
             if (IsControlCharacter(c)) continue;
             KeyEvent key;
             key.kind = KeyEvent::Char;
@@ -189,7 +190,7 @@ void Context::DrawTree(Painter& painter, Gadget& gadget) {
     if (&gadget == focused_) {
         // Around the widget rather than on it, so the outline never hides the widget's own rim.
         const plat::Rect b = gadget.Bounds();
-        painter.Outline({b.x - 1, b.y - 1, b.w + 2, b.h + 2}, gadget.focusColor);
+        painter.Outline({b.x - 1, b.y - 1, b.w + 2, b.h + 2}, gadget.FocusColor());
     }
     if (gadget.Children().empty()) return;
     painter.PushClip(gadget.ClientArea());
@@ -201,13 +202,13 @@ void Context::RunTooltip(Painter& painter) {
     if (hovered_ != tipGadget_) {
         // A widget has just come under the pointer: its tip waits for its delay from now on.
         tipGadget_ = hovered_;
-        if (tipGadget_) tipDue_ = now_ + static_cast<std::uint32_t>(std::max(0, tipGadget_->tipDelayMs));
+        if (tipGadget_) tipDue_ = now_ + static_cast<std::uint32_t>(std::max(0, tipGadget_->TipDelay()));
         return;
     }
-    if (!tipGadget_ || tipGadget_->tip.empty()) return;
+    if (!tipGadget_ || tipGadget_->GetTip().empty()) return;
     // Compared as a signed difference so the clock's wrap-around does not hide a tip.
     if (static_cast<std::int32_t>(now_ - tipDue_) < 0) return;
-    DrawTip(painter, tipGadget_->tip);
+    DrawTip(painter, tipGadget_->GetTip());
 }
 
 void Context::DrawTip(Painter& painter, const std::string& text) {

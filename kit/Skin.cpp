@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/PngFile.h"
+#include "platform/Trim.h"
 
 namespace kit {
 
@@ -37,13 +38,6 @@ const SizeKey kSizeKeys[] = {
     {"slider.button.width", &Skin::sliderButtonWidth, nullptr, 1, 64},
     {"slider.tick.length", &Skin::sliderTickLength, nullptr, 0, 32},
 };
-
-std::string Trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
-    return s.substr(a, b - a);
-}
 
 // Keeps the slider's pieces inside its height, whatever the sizes file said.
 void KeepSliderConsistent(Skin& skin) {
@@ -118,12 +112,12 @@ int ApplySizes(const std::string& text, Skin& skin) {
     while (std::getline(lines, line)) {
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
-        line = Trim(line);
+        line = plat::Trim(line);
         if (line.empty()) continue;
         size_t gap = 0;
         while (gap < line.size() && static_cast<unsigned char>(line[gap]) > 32) ++gap;
         const std::string key = line.substr(0, gap);
-        const std::string value = Trim(line.substr(gap));
+        const std::string value = plat::Trim(line.substr(gap));
         int number = 0;
         const char* first = value.data();
         const char* last = value.data() + value.size();

@@ -166,12 +166,12 @@ void Slider::Draw(Painter& painter) {
                          : plat::Rect{b.x + along, b.y + across, length, width};
     };
 
-    painter.DrawPart(skin.sliderBar, place(0, (track - barThickness) / 2, Length(), barThickness), gadgetColor);
+    painter.DrawPart(skin.sliderBar, place(0, (track - barThickness) / 2, Length(), barThickness), GadgetColor());
 
     if (tick > 0) {
         // One mark per step at the button's centre for that step. Marks closer than a pixel
         // merge into runs, so a thousand steps on a short bar cost a handful of rectangles.
-        const Color tickColor = Shade(gadgetColor, kTickShade);
+        const Color tickColor = Shade(GadgetColor(), kTickShade);
         const int centre = ButtonLength() / 2;
         const long long range = static_cast<long long>(std::max(min_, max_)) - min_;
         const long long steps = range / interval_;
@@ -197,7 +197,7 @@ void Slider::Draw(Painter& painter) {
         }
     }
 
-    painter.DrawPart(skin.sliderButton, place(ButtonOffset(), 0, ButtonLength(), track), gadgetColor);
+    painter.DrawPart(skin.sliderButton, place(ButtonOffset(), 0, ButtonLength(), track), GadgetColor());
 }
 
 }  // namespace kit

@@ -8,6 +8,7 @@
 #include "kit/Painter.h"
 #include "kit/Widgets.h"
 #include "platform/Keys.h"
+#include "platform/Utf8.h"
 
 namespace kit {
 
@@ -16,30 +17,6 @@ namespace {
 // The selection is drawn as a translucent band behind the text, readable on light and dark boxes.
 constexpr Color kSelectionColor{80, 140, 230};
 constexpr float kSelectionAlpha = 0.6f;
-
-std::string Encode(const std::u32string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : text) {
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
 
 // Keys that change nothing by themselves: they only modify other keys or toggle a lock.
 bool IsModifierKey(int vk) {
@@ -65,14 +42,14 @@ TextBox* TextBox::Create(int x, int y, int w, int h, const std::string& name, co
 }
 
 TextBox::TextBox(int x, int y, int w, int h, std::string name, std::string text)
-    : Gadget(x, y, w, h, std::move(name)), text_(plat::GlyphFont::Decode(text)) {}
+    : Gadget(x, y, w, h, std::move(name)), text_(plat::utf8::Decode(text)) {}
 
 // ---------------- text, cursor and selection ----------------
 
-std::string TextBox::GetText() const { return Encode(text_); }
+std::string TextBox::GetText() const { return plat::utf8::Encode(text_); }
 
 void TextBox::SetText(const std::string& text) {
-    text_ = plat::GlyphFont::Decode(text);
+    text_ = plat::utf8::Decode(text);
     TextChanged();
     const int length = static_cast<int>(text_.size());
     cursor_ = std::min(cursor_, length);
@@ -90,10 +67,10 @@ int TextBox::SelectionEnd() const { return HasSelection() ? std::max(anchor_, cu
 std::string TextBox::GetSelection() const {
     if (!HasSelection()) return {};
     const int start = SelectionStart();
-    return Encode(text_.substr(static_cast<size_t>(start), static_cast<size_t>(SelectionEnd() - start)));
+    return plat::utf8::Encode(text_.substr(static_cast<size_t>(start), static_cast<size_t>(SelectionEnd() - start)));
 }
 
-void TextBox::InsertText(const std::string& text) { Insert(plat::GlyphFont::Decode(text)); }
+void TextBox::InsertText(const std::string& text) { Insert(plat::utf8::Decode(text)); }
 
 void TextBox::DeleteSelection() {
     if (HasSelection()) {
@@ -271,7 +248,7 @@ const std::vector<float>& TextBox::Edges(const TextMeasure& measure) {
 void TextBox::Draw(Painter& painter) {
     const Skin& skin = painter.GetSkin();
     const plat::Rect b = Bounds();
-    painter.DrawPart(skin.textBox, b, gadgetColor);
+    painter.DrawPart(skin.textBox, b, GadgetColor());
     const plat::Rect area = TextArea();
     if (area.w <= 0 || area.h <= 0) return;
 
@@ -302,11 +279,11 @@ void TextBox::Draw(Painter& painter) {
     const auto pastVisible = std::lower_bound(edges.begin(), edges.end(), scroll_ + static_cast<float>(area.w));
     size_t last = std::min(text_.size(), static_cast<size_t>(pastVisible - edges.begin()) + 1);
     if (first < last)
-        painter.Text(Encode(text_.substr(first, last - first)), originX + edges[first], top, textColor);
+        painter.Text(plat::utf8::Encode(text_.substr(first, last - first)), originX + edges[first], top, TextColor());
 
     if (focused) {
         const float x = std::round(originX + edges[static_cast<size_t>(cursor_)]);
-        painter.Fill({static_cast<int>(x), static_cast<int>(top), 1, textHeight}, textColor);
+        painter.Fill({static_cast<int>(x), static_cast<int>(top), 1, textHeight}, TextColor());
     }
     painter.PopClip();
 }

@@ -1,11 +1,9 @@
 #pragma once
-// Small text rules of the panel: trimming, lower-casing, name and path parts.
+// Small text rules of the panel: lower-casing, name and path parts.
 #include <string>
 
 namespace textrules {
 
-// Removes every character of code 32 or less (blanks and control characters) from both ends.
-std::string Trim(const std::string& text);
 // A to Z become a to z; every other character stays.
 std::string LowerCase(const std::string& text);
 bool StartsWith(const std::string& text, const std::string& word);

@@ -5,24 +5,19 @@
 #include <chrono>
 #include <random>
 
-#include "app/App.h"
-#include "kit/Context.h"
+#include "kit/Kit.h"
 #include "platform/NumberText.h"
 #include "platform/ResourcePath.h"
 
-double tGui::A = 0.0;
-double tGui::B = 0.0;
-double tGui::C = 0.0;
-double tGui::D = 0.0;
 
 namespace {
 
-const int kSlotColors[10][3] = {
+const int kSlotColors[expr::kSlots][3] = {
     {255, 99, 71},  {244, 164, 96}, {154, 205, 50},  {0, 255, 127}, {72, 209, 204},
     {135, 206, 250}, {147, 112, 219}, {219, 112, 147}, {221, 225, 40}, {0, 122, 184},
 };
 
-const char* const kDefaultExpressions[10] = {
+const char* const kDefaultExpressions[expr::kSlots] = {
     "x",
     "x*x",
     "sqrt(x)",
@@ -46,24 +41,26 @@ std::string Indexed(const char* word, int index) { return word + plat::FormatInt
 
 }  // namespace
 
-tGui::tGui(app::App& app) : app_(app) {
-    for (int i = 0; i < 10; ++i)
-        app.SlotColors[i] = {kSlotColors[i][0], kSlotColors[i][1], kSlotColors[i][2]};
+tGui::tGui(plat::Platform& platform, const plat::GlyphFont* panelFont, const plat::GlyphFont* tipFont,
+           std::vector<std::vector<int>>& slotColors, tGraph& graph, tEval& exprs)
+    : platform_(platform), graph_(graph), exprs_(exprs) {
+    for (int i = 0; i < expr::kSlots; ++i)
+        slotColors[i] = {kSlotColors[i][0], kSlotColors[i][1], kSlotColors[i][2]};
 
     kit::SetResolution(1000, 500);
     kit::SetUseEmbedded(0);
     kit::LoadTheme(plat::ResourcePath("res/Skin2", plat::ResourceKind::Folder));
     kit::SetDrawMouse(0);
-    kit::SetDefaultFont(app.PanelFont.get());
-    kit::SetTipFont(app.SmallFont.get());
+    kit::SetDefaultFont(panelFont);
+    kit::SetTipFont(tipFont);
 
-    Panel = kit::Panel::Create(500, 0, 504, 500, "pnlMain");
+    Panel = kit::Panel::Create(plot::kSize, 0, 504, 500, "pnlMain");
     Panel->SetGadgetColor(32, 32, 32);
     kit::AddGadget(Panel);
     Panel->Scrollbars = 0;
 
-    for (int i = 0; i < 10; ++i) {
-        const std::vector<int>& rgb = app.SlotColors[i];
+    for (int i = 0; i < expr::kSlots; ++i) {
+        const std::vector<int>& rgb = slotColors[i];
         int y = 8 + 30 * i;
 
         kit::Label* label = kit::Label::Create(1, y, 36, 10, RandomLabelName(), Indexed("f", i) + "(x)");
@@ -86,7 +83,7 @@ tGui::tGui(app::App& app) : app_(app) {
         Panel->AddChild(chkBold[i]);
     }
 
-    for (int j = 0; j < 4; ++j) {
+    for (int j = 0; j < expr::kParameters; ++j) {
         int y = 308 + 30 * j;
         kit::Label* label = kit::Label::Create(10, y + 5, 12, 12, Indexed("lb", j), std::string(1, char('A' + j)));
         label->SetTextColor(255, 255, 255);
@@ -118,5 +115,5 @@ tGui::tGui(app::App& app) : app_(app) {
     errorLabel->SetTextColor(255, 255, 255);
     Panel->AddChild(errorLabel);
 
-    for (int i = 0; i < 10; ++i) txtExpr[i]->SetText(kDefaultExpressions[i]);
+    for (int i = 0; i < expr::kSlots; ++i) txtExpr[i]->SetText(kDefaultExpressions[i]);
 }

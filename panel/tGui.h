@@ -4,15 +4,22 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "expr/tEval.h"
 #include "kit/Widgets.h"
-#include "platform/Services.h"
-
-namespace app { class App; }
+#include "platform/GlyphFont.h"
+#include "platform/Platform.h"
+#include "plot/tGraph.h"
 
 class tGui {
 public:
-    explicit tGui(app::App& app);  // builds the panel and fills the colour table
+    // Fills `slotColors`, configures the widget kit with the two fonts and builds every widget.
+    // The panel drives the view `graph` and the expression set `exprs`, which are made after it
+    // (they read its widgets and its sampled pointer): it keeps references to them and touches
+    // neither before its first Update.
+    tGui(plat::Platform& platform, const plat::GlyphFont* panelFont, const plat::GlyphFont* tipFont,
+         std::vector<std::vector<int>>& slotColors, tGraph& graph, tEval& exprs);
 
     void Update();
     void UpdateGUI();
@@ -21,13 +28,13 @@ public:
     void Display_help();
 
     kit::Panel* Panel = nullptr;
-    std::array<kit::CheckBox*, 10> chkEnable{};
-    std::array<kit::TextBox*, 10> txtExpr{};
-    std::array<kit::CheckBox*, 10> chkBold{};
+    std::array<kit::CheckBox*, expr::kSlots> chkEnable{};
+    std::array<kit::TextBox*, expr::kSlots> txtExpr{};
+    std::array<kit::CheckBox*, expr::kSlots> chkBold{};
     kit::TextBox* txtError = nullptr;
-    std::array<kit::Slider*, 4> sldVar{};
-    std::array<kit::TextBox*, 4> txtMin{};
-    std::array<kit::TextBox*, 4> txtMax{};
+    std::array<kit::Slider*, expr::kParameters> sldVar{};
+    std::array<kit::TextBox*, expr::kParameters> txtMin{};
+    std::array<kit::TextBox*, expr::kParameters> txtMax{};
     int mHit1 = 0;
     int mDown1 = 0;
     int PrevmDown1 = 0;
@@ -38,6 +45,7 @@ public:
 
     // The parameters a..d, program-wide: every evaluator holds references to them.
     static double A, B, C, D;
+    static std::array<double*, expr::kParameters> Parameters() { return {&A, &B, &C, &D}; }
 
 private:
     void Navigate();
@@ -47,6 +55,8 @@ private:
     void RefreshParameterRows();
     float ParameterValue(int j) const;
 
-    app::App& app_;
+    plat::Platform& platform_;
+    tGraph& graph_;
+    tEval& exprs_;
     std::unique_ptr<plat::Clipboard> Clip;
 };

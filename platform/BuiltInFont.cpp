@@ -149,10 +149,10 @@ GlyphFont MakeBuiltIn() {
     GlyphFont font;
     for (char32_t c = 32; c <= 126; ++c) font.glyphs[c] = MakeGlyph(kColumns[c - 32]);
     font.fallback = MakeBox();
-    font.height_ = kLineHeight;
-    font.smooth_ = false;
+    font.height = kLineHeight;
+    font.smooth = false;
     // Ids of loaded fonts count up from 1; the built-in font takes a value they never reach.
-    font.id_ = ~std::uint64_t{0};
+    font.id = ~std::uint64_t{0};
     return font;
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Utf8.h"
+
 namespace plat {
 
 namespace {
@@ -200,15 +202,15 @@ std::unique_ptr<GlyphFont> GlyphFont::Load(const std::string& path, int sizePx, 
         descender = std::min(descender, static_cast<int>(m.descender >> 6));
     }
     if (ascender <= 0 || ascender - descender > 4 * kMaxSizePx) return nullptr;
-    font->height_ = ascender - descender;
+    font->height = ascender - descender;
     for (auto& entry : font->glyphs) entry.second.top = ascender - entry.second.top;
-    font->smooth_ = (styleFlags & FONT_SMOOTH) != 0;
+    font->smooth = (styleFlags & FONT_SMOOTH) != 0;
     // FONT_BOLD and FONT_ITALIC are accepted and ignored: the glyphs are drawn as the file has them.
 
     auto zero = font->glyphs.find(U'0');
     const int typical = zero != font->glyphs.end() ? zero->second.advance : (sizePx + 1) / 2;
     font->fallback = MakeBox(ascender, typical);
-    font->id_ = NextFontId();
+    font->id = NextFontId();
     return font;
 }
 
@@ -219,49 +221,8 @@ const Glyph& GlyphFont::Find(char32_t c) const {
 
 int GlyphFont::TextWidth(const std::string& utf8) const {
     int width = 0;
-    for (char32_t c : Decode(utf8)) width += Find(c).advance;
+    for (char32_t c : utf8::Decode(utf8)) width += Find(c).advance;
     return width;
-}
-
-std::u32string GlyphFont::Decode(const std::string& utf8) {
-    std::u32string out;
-    out.reserve(utf8.size());
-    const size_t n = utf8.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        int length = 0;
-        char32_t code = 0, minimum = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, code = lead & 0x1F, minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, code = lead & 0x0F, minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, code = lead & 0x07, minimum = 0x10000;
-        }
-        bool valid = length > 0 && i + length <= n;
-        for (int k = 1; valid && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not characters.
-        if (valid && (code < minimum || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF))
-            valid = false;
-        if (valid) {
-            out.push_back(code);
-            i += length;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-        }
-    }
-    return out;
 }
 
 }  // namespace plat

@@ -28,21 +28,20 @@ public:
     // The font that lives inside the program; used whenever no font is selected.
     static const GlyphFont& BuiltIn();
 
-    int Height() const { return height_; }      // line height in pixels
-    bool Smooth() const { return smooth_; }     // drawn filtered (FONT_SMOOTH) or pixel for pixel
+    int Height() const { return height; }      // line height in pixels
+    bool Smooth() const { return smooth; }     // drawn filtered (FONT_SMOOTH) or pixel for pixel
     const Glyph& Find(char32_t c) const;        // a missing character gives the fallback glyph
     int TextWidth(const std::string& utf8) const;
-    std::uint64_t Id() const { return id_; }    // unique per font object, for texture caches
+    std::uint64_t Id() const { return id; }    // unique per font object, for texture caches
 
-    // Decodes UTF-8; malformed bytes become U+FFFD, one per byte.
-    static std::u32string Decode(const std::string& utf8);
-
+    // The font's data, public so that a font can be assembled glyph by glyph (the built-in font
+    // does so, and tests build fonts of known metrics); Load fills it from a file.
     GlyphFont() = default;
     std::map<char32_t, Glyph> glyphs;
     Glyph fallback;
-    int height_ = 0;
-    bool smooth_ = false;
-    std::uint64_t id_ = 0;
+    int height = 0;
+    bool smooth = false;
+    std::uint64_t id = 0;
 };
 
 }  // namespace plat

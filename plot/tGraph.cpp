@@ -1,57 +1,8 @@
-// The plot view: which part of the plane the plot square shows, whether the pointer is over
-// it, and the navigation that changes it (drag to pan, wheel and Up/Down to zoom, R to reset).
-// The navigation is a step of the panel's update because the panel owns the sampled mouse.
-#include <cmath>
+#include "plot/tGraph.h"
 
-#include "app/App.h"
-#include "platform/Keys.h"
-#include "platform/NumberText.h"
-
-tGraph::tGraph(app::App& app) : app_(app) {}
+tGraph::tGraph(plat::Canvas& canvas, const plat::GlyphFont* labelFont, const int& pointerX, const int& pointerY)
+    : canvas_(canvas), labelFont_(labelFont), pointerX_(pointerX), pointerY_(pointerY) {}
 
 int tGraph::MouseOver() const {
-    const tGui& gui = app_.Gui;
-    return gui.Mx >= 0 && gui.Mx < 500 && gui.My >= 0 && gui.My < 500 ? 1 : 0;
-}
-
-void tGui::Navigate() {
-    plat::Input& input = app_.P.input;
-    tGraph& graph = app_.Graph;
-
-    // Dragging starts on every press, wherever it happens, and pans whenever the pointer is over
-    // the plot square, so a drag begun on the panel pans from the moment it enters the square.
-    if (mDown1) {
-        if (!PrevmDown1) Dragging = 1;
-        if (Dragging && graph.MouseOver()) {
-            float unit = graph.Scale * 0.004f;
-            float x = static_cast<float>(Mx - OMx) * unit + graph.Offset[0];
-            float y = static_cast<float>(My - OMy) * unit + graph.Offset[1];
-            // At enormous zoom-outs a pan step can overflow; the view then stays where it was
-            // rather than becoming infinite (and NaN on the way back).
-            if (std::isfinite(x) && std::isfinite(y)) {
-                graph.Offset[0] = x;
-                graph.Offset[1] = y;
-            }
-            app_.P.out.Line(plat::FormatG9(graph.Offset[0]));
-        }
-    } else {
-        Dragging = 0;
-    }
-
-    // The wheel is read every frame so that turns made over the panel are thrown away.
-    int wheel = input.MouseZSpeed();
-    if (graph.MouseOver()) {
-        if (input.KeyDown(plat::vk::Down) || wheel < 0) {
-            // Zooming out stops short of infinity, from where no zoom-in could come back.
-            float zoomed = 1.1f * graph.Scale;
-            if (std::isfinite(zoomed)) graph.Scale = zoomed;
-        }
-        if (graph.Scale > 0.2f && (input.KeyDown(plat::vk::Up) || wheel > 0)) graph.Scale = 0.9f * graph.Scale;
-    }
-
-    if (input.KeyHit(plat::vk::KeyR)) {
-        graph.Offset[0] = 0.0f;
-        graph.Offset[1] = 0.0f;
-        graph.Scale = 5.0f;
-    }
+    return pointerX_ >= 0 && pointerX_ < plot::kSize && pointerY_ >= 0 && pointerY_ < plot::kSize ? 1 : 0;
 }

@@ -1,10 +1,15 @@
 #pragma once
-// The plot view: which part of the plane the 500 by 500 plot square shows.
-namespace app { class App; }
+// The plot view: which part of the plane the plot square shows. Its world-to-pixel mapping is
+// in plot/ViewMapping.h.
+#include "platform/Canvas.h"
+#include "platform/GlyphFont.h"
+#include "plot/PlotSquare.h"
 
 class tGraph {
 public:
-    explicit tGraph(app::App& app);  // sets the initial view
+    // Sets the initial view. The grid is drawn on `canvas` with `labelFont`; `pointerX` and
+    // `pointerY` are the pointer position as the panel sampled it this frame.
+    tGraph(plat::Canvas& canvas, const plat::GlyphFont* labelFont, const int& pointerX, const int& pointerY);
 
     // Non-zero while the pointer sampled this frame is inside the plot square.
     int MouseOver() const;
@@ -14,9 +19,12 @@ public:
     float Scale = 5.0f;            // world units from the plot centre to its edge
     float Offset[2] = {0.0f, 0.0f};  // world origin relative to the centre, in screen directions
     float PWtoScale = 0.0f;        // pixels between grid lines, recomputed by DrawGrid
-    float PWHalf = 250.0f;
-    float PHHalf = 250.0f;
+    float PWHalf = plot::kHalf;
+    float PHHalf = plot::kHalf;
 
 private:
-    app::App& app_;
+    plat::Canvas& canvas_;
+    const plat::GlyphFont* labelFont_;
+    const int& pointerX_;
+    const int& pointerY_;
 };

@@ -4,6 +4,8 @@
 
 #include <muParser.h>
 
+#include "platform/Utf8.h"
+
 namespace {
 
 // The library sees one byte per character: the low 8 bits of each code point. Bytes that do not
@@ -11,33 +13,15 @@ namespace {
 std::string ToLibraryBytes(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());
-    const std::size_t n = utf8.size();
     std::size_t i = 0;
-    while (i < n) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t extra = 0;
-        char32_t code = lead;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-            code = lead & 0x07;
-        }
-        bool valid = extra > 0 && i + extra < n;
-        for (std::size_t k = 1; valid && k <= extra; ++k) {
-            const unsigned char cont = static_cast<unsigned char>(utf8[i + k]);
-            valid = (cont & 0xC0) == 0x80;
-            code = (code << 6) | (cont & 0x3F);
-        }
-        if (valid) {
+    while (i < utf8.size()) {
+        char32_t code = 0;
+        const std::size_t length = plat::utf8::Next(utf8, i, code);
+        if (length) {
             out.push_back(static_cast<char>(code & 0xFF));
-            i += extra + 1;
+            i += length;
         } else {
-            out.push_back(static_cast<char>(lead));
+            out.push_back(utf8[i]);
             ++i;
         }
     }
@@ -48,15 +32,7 @@ std::string ToLibraryBytes(const std::string& utf8) {
 std::string FromLibraryBytes(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out.push_back(c);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
-    }
+    for (char c : bytes) plat::utf8::Append(out, static_cast<unsigned char>(c));
     return out;
 }
 

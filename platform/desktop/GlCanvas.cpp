@@ -1,4 +1,5 @@
 #include "platform/desktop/GlCanvas.h"
+#include "platform/Utf8.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -256,7 +257,7 @@ void GlCanvas::DrawText(const std::string& utf8, float x, float y) {
     const FontAtlas& atlas = textures_.Atlas(font);
     Begin(KeyFor(true, atlas.texture, true));
     float pen = 0;
-    for (char32_t c : GlyphFont::Decode(utf8)) {
+    for (char32_t c : utf8::Decode(utf8)) {
         const Glyph& g = font.Find(c);
         if (g.width > 0 && g.height > 0) {
             const AtlasCell& cell = atlas.Cell(c);

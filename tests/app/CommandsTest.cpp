@@ -161,7 +161,6 @@ TEST(TextRules, PathParts) {
     EXPECT_EQ(Extension("/x.d/plot"), "");
     EXPECT_EQ(Extension("plot."), "");
     EXPECT_EQ(Extension("a.b.PNG"), "PNG");
-    EXPECT_EQ(textrules::Trim(" \t x y \r\n"), "x y");
     EXPECT_EQ(textrules::IndexFromName("chkEnable7"), 7);
     EXPECT_EQ(textrules::IndexFromName("pnlMain"), 0);
 }

@@ -33,22 +33,22 @@ TEST_F(PanelTest, SlotRowsStandWhereTheTablesPutThem) {
         EXPECT_EQ(enable->Name(), "chkEnable" + std::to_string(i));
         EXPECT_EQ(std::make_pair(enable->X(), enable->Y()), std::make_pair(41, y - 2));
         EXPECT_EQ(enable->GetValue(), 0);
-        EXPECT_EQ(enable->gadgetColor.r, rgb[0]);
-        EXPECT_EQ(enable->gadgetColor.b, rgb[2]);
+        EXPECT_EQ(enable->GadgetColor().r, rgb[0]);
+        EXPECT_EQ(enable->GadgetColor().b, rgb[2]);
 
         kit::TextBox* expr = gui().txtExpr[i];
         EXPECT_EQ(expr->Name(), "txtExpr" + std::to_string(i));
         EXPECT_EQ(std::make_pair(expr->X(), expr->Y()), std::make_pair(65, y - 4));
         EXPECT_EQ(expr->Width(), 400);
         EXPECT_EQ(expr->GetText(), defaults[i]);
-        EXPECT_EQ(expr->gadgetColor.g, 100);
-        EXPECT_EQ(expr->textColor.r, 255);
+        EXPECT_EQ(expr->GadgetColor().g, 100);
+        EXPECT_EQ(expr->TextColor().r, 255);
 
         kit::CheckBox* bold = gui().chkBold[i];
         EXPECT_EQ(bold->Name(), "chkBold" + std::to_string(i));
         EXPECT_EQ(std::make_pair(bold->X(), bold->Y()), std::make_pair(470, y - 2));
         EXPECT_EQ(bold->X() + bold->Width(), 500) << "the bold boxes end at x 500 of the client area";
-        EXPECT_EQ(bold->textColor.g, rgb[1]);
+        EXPECT_EQ(bold->TextColor().g, rgb[1]);
     }
 }
 
@@ -63,8 +63,8 @@ TEST_F(PanelTest, SlotLabelsCarryRandomNumericNamesAndTheSlotColour) {
         int i = label->GetText()[1] - '0';
         EXPECT_EQ(label->GetText(), "f" + std::to_string(i) + "(x)");
         EXPECT_EQ(label->Y(), 8 + 30 * i);
-        EXPECT_TRUE(label->transparent);
-        EXPECT_EQ(label->textColor.r, app->SlotColors[i][0]);
+        EXPECT_TRUE(label->Transparent());
+        EXPECT_EQ(label->TextColor().r, app->SlotColors[i][0]);
         const std::string& name = label->Name();
         ASSERT_FALSE(name.empty());
         EXPECT_LE(name.size(), 6u);
@@ -82,8 +82,8 @@ TEST_F(PanelTest, ParameterAndErrorRows) {
         EXPECT_EQ(slider->Name(), "sldvar_" + std::to_string(j));
         EXPECT_EQ(std::make_pair(slider->X(), slider->Y()), std::make_pair(30, y));
         EXPECT_EQ(slider->GetValue(), 0);
-        EXPECT_EQ(slider->focusColor.r, 192);
-        EXPECT_EQ(slider->focusColor.b, 64);
+        EXPECT_EQ(slider->FocusColor().r, 192);
+        EXPECT_EQ(slider->FocusColor().b, 64);
         EXPECT_EQ(gui().txtMin[j]->GetText(), "0");
         EXPECT_EQ(gui().txtMax[j]->GetText(), "1");
         EXPECT_EQ(gui().txtMin[j]->GetTip(), "Min");

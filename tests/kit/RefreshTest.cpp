@@ -12,7 +12,7 @@ using namespace plat::vk;
 // A font object that is not the built-in one, so the tests can tell which font text was drawn in.
 plat::GlyphFont MakeFont(int height, int advance) {
     plat::GlyphFont font;
-    font.height_ = height;
+    font.height = height;
     font.fallback.advance = advance;
     return font;
 }
@@ -173,7 +173,7 @@ TEST_F(RefreshTest, ATipShowsOnceThePointerHasRestedForItsDelay) {
 
 TEST_F(RefreshTest, ATipWaitsForALaterFrameEvenWithoutDelay) {
     check->SetTip("now");
-    check->tipDelayMs = 0;
+    check->SetTipDelay(0);
     input.MoveTo(CentreX(check), CentreY(check));
     Frame();
     EXPECT_FALSE(canvas.HasText("now"));

@@ -7,6 +7,7 @@
 
 #include "KitRig.h"
 #include "platform/GlyphFont.h"
+#include "platform/Utf8.h"
 
 namespace kittest {
 namespace {
@@ -20,8 +21,8 @@ plat::GlyphFont ProportionalFont(std::uint64_t id, int scale) {
     font.fallback.advance = 7 * scale;
     const std::pair<char32_t, int> widths[] = {{U'i', 2}, {U'm', 11}, {U'W', 13}, {U'@', 9}, {U' ', 4}};
     for (auto [c, w] : widths) font.glyphs[c].advance = w * scale;
-    font.height_ = plat::GlyphFont::BuiltIn().Height();
-    font.id_ = id;
+    font.height = plat::GlyphFont::BuiltIn().Height();
+    font.id = id;
     return font;
 }
 
@@ -57,7 +58,7 @@ protected:
     void ExpectDrawnAsItIs(const plat::GlyphFont& font) {
         ExpectCursorWhereItIs(font);
         const int cursor = box->GetCursorPosition();
-        box->SetCursorPosition(static_cast<int>(plat::GlyphFont::Decode(box->GetText()).size()));
+        box->SetCursorPosition(static_cast<int>(plat::utf8::Decode(box->GetText()).size()));
         canvas.Clear();
         Frame();
         ExpectCursorWhereItIs(font);
@@ -67,7 +68,7 @@ protected:
         const Drawn d = LastFrame();
         const std::string text = box->GetText();
         EXPECT_EQ(d.text, text);
-        const std::u32string chars = plat::GlyphFont::Decode(text);
+        const std::u32string chars = plat::utf8::Decode(text);
         float before = 0;
         for (int i = 0; i < box->GetCursorPosition(); ++i) before += static_cast<float>(font.Find(chars[i]).advance);
         EXPECT_EQ(d.cursorX, std::round(static_cast<float>(AreaLeft()) + before)) << "cursor at " << box->GetCursorPosition();

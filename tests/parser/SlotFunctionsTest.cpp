@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/parser/SlotRig.h"
+#include "SlotRig.h"
 
 namespace {
 

@@ -206,26 +206,4 @@ TEST(GlyphFont, BuiltInFontMeasuresTextAndBoxesMissingCharacters) {
     EXPECT_NE(font.Find(U'l').coverage, font.Find(U'1').coverage);
 }
 
-TEST(GlyphFont, DecodesUtf8AndReplacesEachMalformedByte) {
-    struct Case { const char* name; std::string in; std::u32string out; };
-    const Case cases[] = {
-        {"ascii", "x+1", U"x+1"},
-        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u00E9\u20AC\U0001F600"},
-        {"lone continuation byte", "a\x80" "b", U"a\uFFFD" "b"},
-        {"sequence cut by the end", "a\xE2\x82", U"a\uFFFD\uFFFD"},
-        {"sequence cut by ascii", "\xE2\x82" "b", U"\uFFFD\uFFFD" "b"},
-        {"overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
-        {"overlong three bytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
-        {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"invalid lead bytes", "\xF5\xFF\xFE", U"\uFFFD\uFFFD\uFFFD"},
-        {"highest character", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
-        {"embedded zero", std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(plat::GlyphFont::Decode(c.in), c.out);
-    }
-}
-
 }  // namespace

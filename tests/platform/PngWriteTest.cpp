@@ -8,7 +8,7 @@
 #include <random>
 
 #include "platform/PngFile.h"
-#include "tests/platform/PngTestSupport.h"
+#include "PngTestSupport.h"
 
 namespace {
 

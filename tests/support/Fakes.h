@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
-#include "platform/Input.h"
-#include "platform/InputState.h"
+#include "platform/InputStateInput.h"
 #include "platform/Platform.h"
 #include "platform/Services.h"
 
@@ -61,19 +60,9 @@ public:
 // bookkeeping as the window's (plat::InputState), so down states, hits, modifiers and the
 // kit's keystroke stream follow the real rules: a key that was down at any moment since the
 // previous poll reads as down for that frame.
-class ScriptedInput : public plat::Input {
+class ScriptedInput : public plat::InputStateInput {
 public:
     void Poll() override { state_.EndOfEvents(); }
-    int KeyHit(int vk) override { return state_.KeyHit(vk); }
-    bool KeyDown(int vk) override { return state_.KeyDown(vk); }
-    int MouseX() override { return state_.MouseX(); }
-    int MouseY() override { return state_.MouseY(); }
-    int MouseHit(int button) override { return state_.MouseHit(button); }
-    bool MouseDown(int button) override { return state_.MouseDown(button); }
-    int MouseZSpeed() override { return state_.MouseZSpeed(); }
-    int MouseZ() override { return state_.MouseZ(); }
-    bool AppTerminate() override { return state_.AppTerminate(); }
-    std::vector<plat::KeyStroke> TakeKeyStrokes() override { return state_.TakeKeyStrokes(); }
 
     // ---- scripting, read by the next frame ----
     void Press(int vk) { state_.KeyPressed(vk, false); }  // goes down and stays down
@@ -92,9 +81,6 @@ public:
     }
     void Wheel(int notches) { state_.WheelTurned(notches); }
     void Close() { state_.CloseRequested(); }
-
-private:
-    plat::InputState state_;
 };
 
 class CapturedOutput : public plat::Output {

@@ -7,16 +7,18 @@
 // away (or at views where the step no longer fits an integer) the sum would need millions of
 // passes, so only the passes that can touch the square are visited, each computed directly;
 // either way a call costs a bounded number of drawing calls.
+#include "plot/tGraph.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
-#include "app/App.h"
 #include "platform/NumberText.h"
+#include "plot/ViewMapping.h"
 
 namespace {
 
-constexpr float kSquare = 500.0f;
+constexpr float kSquare = static_cast<float>(plot::kSize);
 constexpr int kMaxExactPasses = 10000;   // pure arithmetic; a few microseconds
 constexpr int kMaxVisiblePasses = 512;   // far more than the ~40 that fit in the square
 constexpr float kLineSlack = 2.0f;       // an antialiased line reaches about a pixel beyond itself
@@ -145,10 +147,10 @@ private:
 }  // namespace
 
 void tGraph::DrawGrid() {
-    plat::Canvas& canvas = app_.P.canvas;
-    canvas.SetImageFont(app_.PanelFont.get());
+    plat::Canvas& canvas = canvas_;
+    canvas.SetImageFont(labelFont_);
 
-    float p = 250.0f / Scale;
+    float p = plot::PixelPerUnit(Scale);
     // The step is the integer part of Scale * 0.05 + 1, computed in single precision; kept as a
     // double so that it stays exact at views where it no longer fits a 32-bit integer.
     float stepSum = Scale * 0.05f + 1.0f;
@@ -158,12 +160,12 @@ void tGraph::DrawGrid() {
     float ox = Offset[0] * p;
     float oy = Offset[1] * p;
 
-    canvas.SetViewport(0, 0, 500, 500);
+    canvas.SetViewport(0, 0, plot::kSize, plot::kSize);
     GridPainter painter(canvas, step, PWtoScale);
     canvas.SetColor(200, 200, 200);
     painter.Draw(GridPainter::Vertical, PWHalf, ox, static_cast<double>(Offset[0]) * p);
     canvas.SetColor(200, 200, 200);
     painter.Draw(GridPainter::Horizontal, PHHalf, oy, static_cast<double>(Offset[1]) * p);
     canvas.SetColor(255, 255, 255);
-    canvas.SetViewport(0, 0, 1000, 500);
+    canvas.SetViewport(0, 0, canvas.Width(), canvas.Height());
 }

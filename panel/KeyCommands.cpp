@@ -1,0 +1,78 @@
+// The commands that work while Control is held (copy, paste, save the plot as PNG), and the
+// help box.
+#include "panel/tGui.h"
+
+#include "kit/Kit.h"
+#include "panel/TextRules.h"
+#include "platform/Keys.h"
+#include "platform/PngFile.h"
+#include "platform/Trim.h"
+#include "plot/PlotSquare.h"
+
+namespace {
+
+// Each "," stands for a line break.
+const char kHelpText[] =
+    " Operators:,/ + - * ^ ? < > = # ! $,, Functions:,sin,cos,tan,asin,acos,atan,atan2,sinh,cosh,"
+    "tanh,asinh,acosh,atanh,log2,log10,log,ln,exp,sqrt,sign,rint,abs,sum,avg,min,mod,max,,"
+    "Constants:,_e,PI";
+
+}  // namespace
+
+// Returns false when the rest of this frame's panel update must wait for the next frame.
+bool tGui::KeyCommands() {
+    plat::Input& input = platform_.input;
+    plat::Output& out = platform_.out;
+    // A letter's hit count is read (and so reset) only while Control is down: a C typed into a
+    // box earlier is still pending and runs with the next Control press.
+    bool control = input.KeyDown(plat::vk::LControl) || input.KeyDown(plat::vk::RControl);
+    kit::Gadget* focused = kit::ActiveGadget();
+    auto focusedBox = [&]() -> kit::TextBox* {
+        for (kit::TextBox* box : txtExpr)
+            if (box == focused) return box;
+        return nullptr;
+    };
+
+    if (control && input.KeyHit(plat::vk::KeyC)) {
+        if (!Clip) Clip = platform_.clipboards.Create();
+        if (Clip) {
+            Clip->Clear();
+            if (kit::TextBox* box = focusedBox()) {
+                Clip->SetText(box->GetSelection());
+                out.Line("Added Clip: " + Clip->Text());
+            }
+        }
+    }
+
+    if (control && input.KeyHit(plat::vk::KeyV)) {
+        if (!Clip) {
+            Clip = platform_.clipboards.Create();
+            if (Clip) return false;
+        } else if (kit::TextBox* box = focusedBox()) {
+            box->InsertText(CleanString(Clip->Text()));
+            out.Line("pasted Clip: " + Clip->Text());
+        }
+    }
+
+    if (control && input.KeyHit(plat::vk::KeyP)) {
+        // The back buffer holds the grid and the curves only: the panel and the texts come later.
+        plat::Image image = platform_.canvas.GrabPixmap(0, 0, plot::kSize, plot::kSize);
+        // The dialog splits its path into a folder and a proposed name; ending the folder with a
+        // separator makes it open in the program's own folder with no name proposed.
+        std::string folder = textrules::DirectoryPart(platform_.args.empty() ? "" : platform_.args[0]);
+        if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+        std::string name = platform_.dialogs.RequestFile("Save Image", "Image File:png", true, folder);
+        std::string trimmed = plat::Trim(name);
+        if (!trimmed.empty() && textrules::Extension(trimmed) == "png") {
+            if (plat::WritePng(image, name, 5)) out.Line("Saved");
+        }
+    }
+    return true;
+}
+
+void tGui::Display_help() {
+    std::string text = kHelpText;
+    for (char& c : text)
+        if (c == ',') c = '\n';
+    platform_.dialogs.Notify(text, false);
+}
