@@ -162,4 +162,8 @@ void Painter::Text(const std::string& utf8, float x, float y, const Color& c) {
     canvas_.DrawText(utf8, std::round(x * sx_), std::round(y * sy_));
 }
 
+float CentredTextTop(int y, int h, int textHeight) {
+    return static_cast<float>(y) + std::floor((h - textHeight) / 2.0f);
+}
+
 }  // namespace kit

@@ -69,4 +69,8 @@ private:
     std::vector<plat::Rect> clips_;
 };
 
+// The top of a line of text centred in a box of height `h` starting at `y`; the text may be
+// taller than the box, and then it reaches out of it evenly above and below.
+float CentredTextTop(int y, int h, int textHeight);
+
 }  // namespace kit

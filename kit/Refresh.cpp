@@ -1,9 +1,10 @@
 // The kit's frame: Refresh and the steps it runs. Input is turned into widget calls and events
 // before anything is drawn, so a frame shows the effect of its own input.
+#include "kit/Context.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "kit/Context.h"
 #include "kit/Painter.h"
 #include "platform/Keys.h"
 #include "platform/Utf8.h"

@@ -1,11 +1,12 @@
 // The slider: a value on a range of steps, moved by dragging its button, by pressing the bar
 // beside it (repeating while held) and by the arrow keys while it has the focus.
+#include "kit/Slider.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "kit/Context.h"
 #include "kit/Painter.h"
-#include "kit/Widgets.h"
 #include "platform/Keys.h"
 
 namespace kit {

@@ -1,12 +1,13 @@
 // The one-line text box: editing with keys and the mouse, the events it raises, and drawing
 // with a scroll that keeps the cursor in view.
+#include "kit/TextBox.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "kit/Context.h"
 #include "kit/Painter.h"
-#include "kit/Widgets.h"
 #include "platform/Keys.h"
 #include "platform/Utf8.h"
 

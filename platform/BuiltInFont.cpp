@@ -1,10 +1,10 @@
 // The bitmap font that lives inside the program: 5 by 8 pixel glyphs in a 6 by 9 cell, for the
 // printable ASCII characters. It is what text is drawn in whenever no font has been selected or
 // a font file could not be loaded, so the program always has something legible to draw.
+#include "platform/GlyphFont.h"
+
 #include <atomic>
 #include <cstdint>
-
-#include "platform/GlyphFont.h"
 
 namespace plat {
 
