@@ -46,13 +46,17 @@ void tEval::EvalDraw() {
     // written, so that the curves land on the same pixels as the grid's mapping.
     const plot::TraceMapping mapping(graph_);
 
+    // Every slot's evaluator takes its committed text before anything is evaluated, switched on
+    // or not: a slot another slot calls must answer with the text its box last committed, even
+    // when an error ends this pass before the slot's own turn. An evaluator given the text it
+    // already holds keeps its parsed form, so nothing is parsed twice.
+    for (int i = 0; i < expr::kSlots; ++i) Parser[i]->SetExpr(Expr[i]);
+
     DrawingStateRestorer restorer(canvas);
     canvas.SetAlpha(1.0f);
     for (int i = 0; i < expr::kSlots; ++i) {
         if (!Enable[i] || !HasVisibleCharacter(Expr[i])) continue;
         TmuParser& parser = *Parser[i];
-        // Handed over every frame; the evaluator only parses again when the text has changed.
-        parser.SetExpr(Expr[i]);
         const std::vector<int>& color = slotColors_[i];
         canvas.SetColor(color[0], color[1], color[2]);
         canvas.SetLineWidth(1.0f + Bold[i]);

@@ -11,7 +11,7 @@ tEval::tEval(plat::Canvas& canvas, const tGraph& graph, const std::vector<std::v
         TmuParser& p = *Parser[k];
         p.DefineVar("x", &x);
         // The text as the panel holds it: neither trimmed nor lower-cased. No evaluator is given
-        // an expression here; tracing hands the text over once the slot is on.
+        // an expression here; every tracing pass hands each slot's text over first.
         Expr[k] = txtExpr[k]->GetText();
         progfn::DefineProgramFunctions(p);
         slotFunctions_.DefineIn(p);

@@ -99,6 +99,34 @@ TEST_F(EditingTest, NavigationKeysAlsoSaveTheCursorAndClean) {
     EXPECT_EQ(gui().CurPos, 0);
 }
 
+TEST_F(EditingTest, MendingASwitchedOffSlotThatAnotherCallsClearsTheErrorWithEnter) {
+    kit::TextBox* box = gui().txtExpr[9];
+    box->SetText("x+");
+    FocusBox(box);
+    rig.input.Tap(plat::vk::Enter);
+    Frames(2);
+    ASSERT_EQ(exprs().Expr[9], "x+");
+    gui().txtExpr[0]->SetText("f9(x)*2");
+    ClickOn(gui().chkEnable[0]);
+    Frame();
+    EXPECT_EQ(gui().txtError->GetText(), "f0: Unexpected end of expression at position 3");
+
+    FocusBox(box);
+    rig.input.Type("1");
+    Frames(2);
+    rig.input.Tap(plat::vk::Enter);
+    Frames(3);
+    EXPECT_EQ(exprs().Expr[9], "x+1");
+    EXPECT_EQ(gui().txtError->GetText(), "");
+}
+
+TEST_F(EditingTest, TheDefaultLastSlotSwitchedOnRightAfterStartDrawsWithoutError) {
+    ClickOn(gui().chkEnable[9]);
+    Frame();
+    EXPECT_EQ(exprs().Enable[9], 1);
+    EXPECT_EQ(gui().txtError->GetText(), "");
+}
+
 TEST_F(EditingTest, LeavingABoxCommitsNothing) {
     kit::TextBox* box = gui().txtExpr[6];
     FocusBox(box);

@@ -234,10 +234,11 @@ TEST_F(EvalDraw, TheFirstErrorEndsTheFrameUntilItIsCorrected) {
 }
 
 TEST_F(EvalDraw, AnErrorPartWayKeepsWhatWasDrawnBeforeIt) {
-    // Slot 1 fails only where the branch that calls the untraced slot 8 is taken (x > 0).
+    // Slot 1 fails only where the branch that calls the broken slot 8 is taken (x > 0).
     Only({{0, "1"}, {1, "x<=0 ? 2 : f8(x)"}, {2, "3"}});
+    exprs().Expr[8] = "x+";
     Trace();
-    EXPECT_EQ(ErrorText(), "f1: Unexpected end of expression at position 0");
+    EXPECT_EQ(ErrorText(), "f1: Unexpected end of expression at position 3");
     EXPECT_EQ(CurveOf(0).size(), 500u);
     EXPECT_EQ(CurveOf(1).size(), 250u);
     EXPECT_EQ(CurveOf(2).size(), 0u);

@@ -80,30 +80,48 @@ TEST_F(EvalSlots, ACallerDrawsTheCalledSlotsCurveWhateverTheArgument) {
     }
 }
 
-TEST_F(EvalSlots, ACalledSlotKeepsTheTextItWasLastTracedWith) {
-    // Never traced: the caller fails with the library's error for an empty evaluator.
+TEST_F(EvalSlots, ACalledSlotEvaluatesTheTextItsBoxLastCommitted) {
+    // Right after start slot 1 holds its default text, x*x, whether or not it was ever on.
     Only({{9, "atan(f1(x)*4)/x/1.608"}});
-    Trace();
-    EXPECT_EQ(ErrorText(), "f9: Unexpected end of expression at position 0");
-    EXPECT_TRUE(Curve().empty());
-
-    Only({{1, "x*x"}, {9, "atan(f1(x)*4)/x/1.608"}});
-    Trace();
-    std::vector<DrawCall> traced = CurveOf(9);
-    ASSERT_EQ(traced.size(), 500u);
-
-    // Switched off, with another text in the box: slot 9 still uses x*x.
-    Only({{9, "atan(f1(x)*4)/x/1.608"}});
-    exprs().Expr[1] = "x";
     Trace();
     EXPECT_EQ(ErrorText(), "");
-    std::vector<DrawCall> afterwards = CurveOf(9);
-    ASSERT_EQ(afterwards.size(), 500u);
-    for (int c = 0; c < 500; ++c) ASSERT_EQ(afterwards[c].y2, traced[c].y2) << c;
-    // A blank text while on does not replace it either.
-    Only({{1, "   "}, {9, "atan(f1(x)*4)/x/1.608"}});
+    std::vector<DrawCall> called = CurveOf(9);
+    Only({{8, "atan(x*x*4)/x/1.608"}});
     Trace();
-    EXPECT_EQ(CurveOf(9).back().y2, traced.back().y2);
+    std::vector<DrawCall> direct = CurveOf(8);
+    ASSERT_EQ(called.size(), 500u);
+    ASSERT_EQ(direct.size(), 500u);
+    for (int c = 0; c < 500; ++c) ASSERT_EQ(called[c].y2, direct[c].y2) << c;
+
+    // A commit to slot 1 while it is off is what slot 9 sees from the next pass on.
+    Only({{9, "f1(x)"}});
+    exprs().Expr[1] = "x+1";
+    Trace();
+    EXPECT_EQ(ErrorText(), "");
+    ASSERT_EQ(CurveOf(9).size(), 500u);
+    EXPECT_EQ(CurveOf(9).front().y1, 250.0f - 50.0f * (-5.0f + 1.0f)) << "x+1 at x = -5";
+
+    // A blank commit is no expression to call.
+    exprs().Expr[1] = "   ";
+    Trace();
+    EXPECT_EQ(ErrorText(), "f9: Expression is empty.");
+    EXPECT_TRUE(Curve().empty());
+}
+
+TEST_F(EvalSlots, FixingABrokenCalledSlotClearsTheErrorAtOnce) {
+    // f0 is traced first and calls f9, which is broken and switched off: the error ends every
+    // pass at slot 0, before slot 9's own turn, so only the hand-over at the start of the pass
+    // can bring the correction to slot 9.
+    Only({{0, "f9(x)*2"}});
+    exprs().Expr[9] = "x+";
+    for (int frame = 0; frame < 2; ++frame) {
+        Trace();
+        EXPECT_EQ(ErrorText(), "f0: Unexpected end of expression at position 3");
+    }
+    exprs().Expr[9] = "x+1";
+    Trace();
+    EXPECT_EQ(ErrorText(), "");
+    EXPECT_EQ(CurveOf(0).size(), 500u);
 }
 
 TEST_F(EvalSlots, AnErrorInACalledSlotIsReportedForTheCaller) {
@@ -130,13 +148,13 @@ TEST_F(EvalSlots, ASlotCallingItselfIsRefusedAndRecovers) {
 }
 
 TEST_F(EvalSlots, ACycleThroughThreeSlotsIsRefusedAndRecovers) {
-    // Switched on one after the other, as a user would: each slot holds its text from then on.
+    // Switched on one after the other, as a user would: each call reaches the committed text.
     Only({{2, "f0(x)"}});
     Trace();
-    EXPECT_EQ(ErrorText(), "f2: Unexpected end of expression at position 0");
+    EXPECT_EQ(ErrorText(), "");
     Only({{1, "f2(x)*2"}});
     Trace();
-    EXPECT_EQ(ErrorText(), "f1: Unexpected end of expression at position 0");
+    EXPECT_EQ(ErrorText(), "");
     Only({{0, "f1(x)"}, {1, "f2(x)*2"}, {2, "f0(x)"}});
     for (int frame = 0; frame < 2; ++frame) {
         Trace();
@@ -147,9 +165,12 @@ TEST_F(EvalSlots, ACycleThroughThreeSlotsIsRefusedAndRecovers) {
     Only({{1, "f2(x)*2"}});
     Trace();
     EXPECT_EQ(ErrorText(), "f1: Recursive call of slot function \"f1\"");
-    // A new text in slot 2 is not enough while slot 0, traced first, ends every frame before
-    // slot 2 is handed its text; a new text in slot 0 breaks the cycle at once.
+    // A new text in any slot of the cycle breaks it at once, slot 2's too, although slot 0,
+    // traced first, would end the pass before slot 2's turn.
     Only({{0, "f1(x)"}, {1, "f2(x)*2"}, {2, "x"}});
+    Trace();
+    EXPECT_EQ(ErrorText(), "");
+    Only({{0, "f1(x)"}, {1, "f2(x)*2"}, {2, "f0(x)"}});
     Trace();
     EXPECT_EQ(ErrorText(), "f0: Recursive call of slot function \"f0\"");
     Only({{0, "x"}, {1, "f2(x)*2"}, {2, "f0(x)"}});
