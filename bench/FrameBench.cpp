@@ -7,6 +7,7 @@
 
 #include "bench/BenchApp.h"
 #include "bench/Benchmarks.h"
+#include "plot/PlotSquare.h"
 
 namespace bench {
 
@@ -34,13 +35,13 @@ void BareEvaluationOfTenSlots(benchmark::State& state) {
     bench.Frames(kWarmUpFrames);  // leaves every evaluator holding its parsed text
     app::App& app = bench.App();
     tEval& exprs = app.Exprs;
-    double abscissas[500];
-    for (int px = 0; px < 500; ++px) abscissas[px] = SampleAbscissa(app.Graph, static_cast<float>(px));
+    double abscissas[plot::kSize];
+    for (int px = 0; px < plot::kSize; ++px) abscissas[px] = SampleAbscissa(app.Graph, static_cast<float>(px));
     for (auto _ : state) {
         double sum = 0.0;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < expr::kSlots; ++i) {
             TmuParser& parser = *exprs.Parser[i];
-            for (int px = 0; px < 500; ++px) {
+            for (int px = 0; px < plot::kSize; ++px) {
                 exprs.x = abscissas[px];
                 sum += parser.Eval();
             }
@@ -51,7 +52,7 @@ void BareEvaluationOfTenSlots(benchmark::State& state) {
 
 void FrameWithSlotChain(benchmark::State& state) {
     BenchApp bench;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < expr::kSlots; ++i) {
         bench.Commit(i, ChainText(i));
         bench.SwitchOn(i);
     }

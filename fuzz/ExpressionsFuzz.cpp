@@ -44,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > kMaxInputBytes) return -1;
     const std::string input(reinterpret_cast<const char*>(data), size);
 
-    std::array<std::string, 10> texts;
-    std::array<int, 10> enabled{};
+    std::array<std::string, expr::kSlots> texts;
+    std::array<int, expr::kSlots> enabled{};
     std::size_t start = 0;
-    for (int i = 0; i < 10 && start <= input.size(); ++i) {
-        std::size_t end = i == 9 ? input.size() : input.find('\n', start);
+    for (int i = 0; i < expr::kSlots && start <= input.size(); ++i) {
+        std::size_t end = i == expr::kSlots - 1 ? input.size() : input.find('\n', start);
         if (end == std::string::npos) end = input.size();
         texts[i] = input.substr(start, end - start);
         enabled[i] = 1;
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto rig = std::make_unique<fake::Rig>();
     auto application = std::make_unique<app::App>(rig->platform);
     app::App& app = *application;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < expr::kSlots; ++i) {
         // As the panel does it: cleaned while typed, lower-cased when Enter commits it.
         texts[i] = textrules::LowerCase(app.Gui.CleanString(texts[i]));
         app.Exprs.Expr[i] = texts[i];

@@ -61,7 +61,7 @@ void CheckFrame(const app::App& app, const fake::Rig& rig) {
     Require(std::isfinite(graph.Offset[0]) && std::isfinite(graph.Offset[1]), "an offset is not finite");
 
     const tEval& exprs = app.Exprs;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < expr::kSlots; ++i) {
         Require(exprs.Enable[i] == 0 || exprs.Enable[i] == 1, "Enable[" + std::to_string(i) + "] not 0 or 1");
         Require(exprs.Bold[i] == 0.0f || exprs.Bold[i] == 1.0f, "Bold[" + std::to_string(i) + "] not 0 or 1");
     }

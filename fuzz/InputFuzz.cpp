@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const tGui& gui = app.Gui;
         for (const kit::TextBox* box : gui.txtExpr)
             if (box->GetText().size() > kMaxBoxBytes) return false;
-        for (int j = 0; j < 4; ++j)
+        for (int j = 0; j < expr::kParameters; ++j)
             if (gui.txtMin[j]->GetText().size() > kMaxBoxBytes || gui.txtMax[j]->GetText().size() > kMaxBoxBytes)
                 return false;
         return true;

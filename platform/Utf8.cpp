@@ -43,6 +43,12 @@ std::u32string Decode(const std::string& text) {
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {  // most text the program measures and draws is ASCII
+            out.push_back(byte);
+            ++i;
+            continue;
+        }
         char32_t code = 0;
         const std::size_t length = Next(text, i, code);
         out.push_back(length ? code : kReplacement);
@@ -73,7 +79,12 @@ void Append(std::string& out, char32_t c) {
 std::string Encode(const std::u32string& text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t c : text) Append(out, c);
+    for (char32_t c : text) {
+        if (c < 0x80)
+            out.push_back(static_cast<char>(c));
+        else
+            Append(out, c);
+    }
     return out;
 }
 
