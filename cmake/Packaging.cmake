@@ -91,6 +91,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Dependencies are what dpkg-shlibdeps finds the binary linked against, nothing guessed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Except one that no tool can see: SDL opens libGL.so.1 (GLX) itself at run time to make the
+# OpenGL context, and libgl1 brings it with Mesa's drivers behind it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libgl1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The build keeps its debugging information (RelWithDebInfo); the package does not.

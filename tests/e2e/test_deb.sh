@@ -41,7 +41,7 @@ deb="$build/curvemill_${version}_$(dpkg --print-architecture).deb"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || e2e_fail "the package's version is not $version"
 # Dependencies come from the libraries the binary links.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2 libgtk-3 libmuparser libpng16 libfreetype6 libx11 libopengl0 libc6; do
+for library in libsdl2 libgtk-3 libmuparser libpng16 libfreetype6 libx11 libopengl0 libgl1 libc6; do
   grep -q "\b$library" <<<"$depends" || e2e_fail "the package does not depend on $library: $depends"
 done
 lintian --tag-display-limit 0 "$deb" >"$E2E_TMP/lintian.log" 2>&1 || true
@@ -74,7 +74,7 @@ read -r -a words <<<"$icon"
 [ "${#words[@]}" -eq $((2 + 128 * 128)) ] && [ "${words[0]}" = 128 ] && [ "${words[1]}" = 128 ] ||
   e2e_fail "the window has no 128-pixel icon: ${icon:0:80}"
 read -r r g b a < <(convert /usr/share/icons/hicolor/128x128/apps/$id.png -depth 8 \
-  -format '%[fx:int(255*p{64,64}.r+.5)] %[fx:int(255*p{64,64}.g+.5)] %[fx:int(255*p{64,64}.b+.5)] %[fx:int(255*p{64,64}.a+.5)]' info:)
+  -format '%[fx:int(255*p{64,64}.r+.5)] %[fx:int(255*p{64,64}.g+.5)] %[fx:int(255*p{64,64}.b+.5)] %[fx:int(255*p{64,64}.a+.5)]\n' info:)
 [ "${words[$((2 + 64 * 128 + 64))]}" = $(( (a << 24) | (r << 16) | (g << 8) | b )) ] ||
   e2e_fail "the icon's middle pixel is ${words[$((2 + 64 * 128 + 64))]}, the file's $r $g $b $a"
 # The fonts and the skin loaded: nothing missing on stderr, and the same picture as the program
