@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running, testing and benchmarking need,
+# Installs every Debian 12 package that building, running, testing, benchmarking and packaging need,
 # then puts the two TrueType fonts where the program looks for them.
 # Idempotent: quiet and quick when everything is already present.
 set -euo pipefail
@@ -14,6 +14,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils imagemagick locales
   fonts-terminus fonts-misaki
   desktop-file-utils appstream groff-base
+  dpkg-dev lintian file
   clang libclang-rt-14-dev
 )
 
