@@ -18,8 +18,8 @@ if(NOT TARGET curvemill)
   return()
 endif()
 
-# Whatever the installing user's umask, folders are 0755 and files 0644 (Debian wants exactly
-# these in a package).
+# Whatever the installing user's umask, folders are 0755 as Debian wants them in a package
+# (files get 0644 and the program 0755 anyway).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
