@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/Keys.h"
 
 namespace {
@@ -50,24 +53,27 @@ TEST(InputState, PressAndReleaseInsideOneFrameReadsDownForThatFrameOnly) {
     EXPECT_FALSE(in.MouseDown(2));
 }
 
-TEST(InputState, HeldKeyReadsDownUntilTheFrameThatSawItsRelease) {
-    InputState in;
-    in.KeyPressed(vk::Down, false);
-    in.ButtonPressed(1);
-    for (int frame = 0; frame < 3; ++frame) {
-        in.EndOfEvents();
-        EXPECT_TRUE(in.KeyDown(vk::Down)) << "frame " << frame;
-        EXPECT_TRUE(in.MouseDown(1)) << "frame " << frame;
+TEST(InputState, HeldKeyReadsDownInExactlyTheFramesThatSawItHeld) {
+    // Released after N frames, then more frames: down in exactly N, whenever the release lands.
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        InputState in;
+        in.KeyPressed(vk::Down, false);
+        in.ButtonPressed(1);
+        int keyFrames = 0, buttonFrames = 0;
+        for (int frame = 0; frame < n + 3; ++frame) {
+            if (frame == n) {
+                in.KeyReleased(vk::Down);
+                in.ButtonReleased(1);
+            }
+            in.EndOfEvents();
+            keyFrames += in.KeyDown(vk::Down);
+            buttonFrames += in.MouseDown(1);
+        }
+        EXPECT_EQ(keyFrames, n);
+        EXPECT_EQ(buttonFrames, n);
+        EXPECT_FALSE(in.KeyDown(vk::Up));
     }
-    in.KeyReleased(vk::Down);
-    in.ButtonReleased(1);
-    in.EndOfEvents();
-    EXPECT_TRUE(in.KeyDown(vk::Down)) << "it was down during part of this frame";
-    EXPECT_TRUE(in.MouseDown(1));
-    in.EndOfEvents();
-    EXPECT_FALSE(in.KeyDown(vk::Down));
-    EXPECT_FALSE(in.MouseDown(1));
-    EXPECT_FALSE(in.KeyDown(vk::Up));
 }
 
 TEST(InputState, SideSpecificModifierAlsoDrivesItsGenericCode) {
@@ -107,19 +113,18 @@ TEST(InputState, SideSpecificModifierAlsoDrivesItsGenericCode) {
     }
 }
 
-TEST(InputState, QuickChordSeesControlDownWhereverTheFrameBoundaryFalls) {
+TEST(InputState, QuickChordCountsWithControlWhereverTheFrameBoundaryFalls) {
     // `xdotool key ctrl+c` sends its four events a few milliseconds apart; a frame boundary can
-    // fall between any two of them. The frame that takes the C hit must see Control down, as
-    // the Ctrl+C command reads them.
+    // fall between any two of them. Where it falls right after Control's press, the next frame
+    // sees Control released and not pressed again, so a frame-wide "is Control down" would miss
+    // the chord; what counts is that Control was held when C went down.
     for (int boundary = 0; boundary <= 4; ++boundary) {
         SCOPED_TRACE(boundary);
         InputState in;
-        int hits = 0, hitsWithControl = 0;
+        int hits = 0;
         auto frame = [&] {
             in.EndOfEvents();
-            const int n = in.KeyHit(vk::KeyC);
-            hits += n;
-            if (in.KeyDown(vk::LControl) && in.KeyDown(vk::Control)) hitsWithControl += n;
+            hits += in.ControlKeyHit(vk::KeyC);
         };
         int step = 0;
         auto maybeFrame = [&] {
@@ -137,10 +142,50 @@ TEST(InputState, QuickChordSeesControlDownWhereverTheFrameBoundaryFalls) {
         frame();
         frame();
         EXPECT_EQ(hits, 1);
-        EXPECT_EQ(hitsWithControl, 1);
         EXPECT_FALSE(in.KeyDown(vk::LControl));
         EXPECT_FALSE(in.KeyDown(vk::KeyC));
     }
+}
+
+TEST(InputState, OnlyPressesMadeWhileControlWasHeldCountWithControl) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, bool>> events;  // (key, true: pressed / false: released)
+        int withControl;
+    };
+    const Case cases[] = {
+        {"a letter typed alone", {{vk::KeyP, true}, {vk::KeyP, false}}, 0},
+        {"typed, then Control alone", {{vk::KeyP, true}, {vk::KeyP, false}, {vk::LControl, true}}, 0},
+        {"Control after the letter is down", {{vk::KeyP, true}, {vk::RControl, true}, {vk::KeyP, false}}, 0},
+        {"with left Control", {{vk::LControl, true}, {vk::KeyP, true}, {vk::KeyP, false}}, 1},
+        {"with right Control, twice",
+         {{vk::RControl, true}, {vk::KeyP, true}, {vk::KeyP, false}, {vk::KeyP, true}}, 2},
+        {"Control let go first",
+         {{vk::LControl, true}, {vk::LControl, false}, {vk::KeyP, true}}, 0},
+        {"one side let go, the other held",
+         {{vk::LControl, true}, {vk::RControl, true}, {vk::LControl, false}, {vk::KeyP, true}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputState in;
+        for (auto [key, down] : c.events) down ? in.KeyPressed(key, false) : in.KeyReleased(key);
+        in.KeyPressed(vk::KeyP, true);  // an auto-repeat is never a hit
+        in.EndOfEvents();
+        EXPECT_EQ(in.ControlKeyHit(vk::KeyP), c.withControl);
+        // Reading drops the presses made without Control as well: nothing is left for later.
+        in.KeyPressed(vk::LControl, false);
+        in.EndOfEvents();
+        EXPECT_EQ(in.ControlKeyHit(vk::KeyP), 0);
+        EXPECT_EQ(in.KeyHit(vk::KeyP), 0);
+    }
+    // A plain read of the hits takes those made with Control too.
+    InputState in;
+    in.KeyPressed(vk::LControl, false);
+    in.KeyPressed(vk::KeyC, false);
+    in.EndOfEvents();
+    EXPECT_EQ(in.KeyHit(vk::KeyC), 1);
+    EXPECT_EQ(in.ControlKeyHit(vk::KeyC), 0);
+    EXPECT_EQ(in.ControlKeyHit(vk::Control), 0) << "Control's own press is not made with Control";
 }
 
 TEST(InputState, WheelChangeIsTakenByReadingWhileThePositionAccumulates) {
