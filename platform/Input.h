@@ -16,6 +16,9 @@ struct KeyStroke {
     int vk = 0;            // Press: the virtual-key code
     bool repeat = false;   // Press: an auto-repeat of a held key
     std::string text;      // Text: UTF-8 characters typed
+    // The modifiers held when it came. A frame's own reading can differ: Shift pressed in one
+    // frame and let go in the next, right after the Home it was pressed for.
+    bool shift = false, control = false, alt = false;
 };
 
 class Input {

@@ -10,10 +10,12 @@ void InputState::KeyPressed(int code, bool repeat) {
     const int generic = GenericModifierOf(code);
     // The widget kit gets the generic code of a modifier, as a Windows key message carries it;
     // which side was pressed is still there through KeyDown.
-    strokes_.push_back({KeyStroke::Press, generic ? generic : code, repeat, {}});
     // Control held before this press; a Control key's own press is not "with Control".
     const bool withControl = Held(vk::Control);
     keys_.held[code] = true;
+    strokes_.push_back(Stroke(KeyStroke::Press));
+    strokes_.back().vk = generic ? generic : code;
+    strokes_.back().repeat = repeat;
     if (repeat) return;
     for (int key : {code, generic}) {
         if (!key) continue;
@@ -28,7 +30,18 @@ void InputState::KeyReleased(int vk) {
 }
 
 void InputState::TextTyped(const std::string& utf8) {
-    if (!utf8.empty()) strokes_.push_back({KeyStroke::Text, 0, false, utf8});
+    if (utf8.empty()) return;
+    strokes_.push_back(Stroke(KeyStroke::Text));
+    strokes_.back().text = utf8;
+}
+
+KeyStroke InputState::Stroke(KeyStroke::Kind kind) const {
+    KeyStroke stroke;
+    stroke.kind = kind;
+    stroke.shift = Held(vk::Shift);
+    stroke.control = Held(vk::Control);
+    stroke.alt = Held(vk::Alt);
+    return stroke;
 }
 
 void InputState::ButtonPressed(int button) {

@@ -70,6 +70,7 @@ private:
     static bool ValidKey(int vk) { return vk > 0 && vk < kKeyCount; }
     static bool ValidButton(int b) { return b > 0 && b < kButtonCount; }
     bool Held(int key) const;
+    KeyStroke Stroke(KeyStroke::Kind kind) const;  // with the modifiers held now
 
     Track<kKeyCount> keys_;
     Track<kButtonCount> buttons_;

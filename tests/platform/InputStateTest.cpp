@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -206,7 +207,7 @@ TEST(InputState, WheelChangeIsTakenByReadingWhileThePositionAccumulates) {
     EXPECT_EQ(in.MouseZ(), -3);
 }
 
-TEST(InputState, KeyStrokesKeepTheOrderOfPressesAndText) {
+TEST(InputState, KeyStrokesKeepTheOrderOfPressesAndTextWithTheModifiersOfTheirMoment) {
     InputState in;
     in.KeyPressed(vk::KeyA, false);
     in.TextTyped("a");
@@ -216,7 +217,11 @@ TEST(InputState, KeyStrokesKeepTheOrderOfPressesAndText) {
     in.KeyPressed(vk::KeyX, true);
     in.TextTyped("X");
     in.TextTyped("");  // nothing typed: nothing to hand on
+    in.KeyReleased(vk::LShift);
+    in.KeyPressed(vk::RControl, false);
+    in.KeyPressed(vk::RAlt, false);
     in.KeyPressed(vk::Backspace, false);
+    in.KeyReleased(vk::RControl);
     in.TextTyped("\xC3\xA9");  // é
     in.EndOfEvents();
 
@@ -226,13 +231,17 @@ TEST(InputState, KeyStrokesKeepTheOrderOfPressesAndText) {
         int vk;
         bool repeat;
         const char* text;
+        const char* mods;  // s, c, a: Shift, Control, Alt held
     };
     const Expected expected[] = {
-        {KeyStroke::Press, vk::KeyA, false, ""}, {KeyStroke::Text, 0, false, "a"},
-        {KeyStroke::Press, vk::Shift, false, ""},  // the generic code, as a key message has it
-        {KeyStroke::Press, vk::KeyX, false, ""}, {KeyStroke::Text, 0, false, "X"},
-        {KeyStroke::Press, vk::KeyX, true, ""},  {KeyStroke::Text, 0, false, "X"},
-        {KeyStroke::Press, vk::Backspace, false, ""}, {KeyStroke::Text, 0, false, "\xC3\xA9"},
+        {KeyStroke::Press, vk::KeyA, false, "", ""}, {KeyStroke::Text, 0, false, "a", ""},
+        {KeyStroke::Press, vk::Shift, false, "", "s"},  // the generic code, as a key message has it
+        {KeyStroke::Press, vk::KeyX, false, "", "s"}, {KeyStroke::Text, 0, false, "X", "s"},
+        {KeyStroke::Press, vk::KeyX, true, "", "s"},  {KeyStroke::Text, 0, false, "X", "s"},
+        {KeyStroke::Press, vk::Control, false, "", "c"},
+        {KeyStroke::Press, vk::Alt, false, "", "ca"},
+        {KeyStroke::Press, vk::Backspace, false, "", "ca"},
+        {KeyStroke::Text, 0, false, "\xC3\xA9", "a"},
     };
     ASSERT_EQ(strokes.size(), std::size(expected));
     for (size_t i = 0; i < strokes.size(); ++i) {
@@ -241,6 +250,9 @@ TEST(InputState, KeyStrokesKeepTheOrderOfPressesAndText) {
         EXPECT_EQ(strokes[i].vk, expected[i].vk);
         EXPECT_EQ(strokes[i].repeat, expected[i].repeat);
         EXPECT_EQ(strokes[i].text, expected[i].text);
+        const std::string mods = std::string(strokes[i].shift ? "s" : "") +
+                                 (strokes[i].control ? "c" : "") + (strokes[i].alt ? "a" : "");
+        EXPECT_EQ(mods, expected[i].mods);
     }
     EXPECT_TRUE(in.TakeKeyStrokes().empty());
 }
