@@ -8,12 +8,12 @@ namespace plat {
 void InputState::KeyPressed(int code, bool repeat) {
     if (!ValidKey(code)) return;
     const int generic = GenericModifierOf(code);
-    // The widget kit gets the generic code of a modifier, as a Windows key message carries it;
-    // which side was pressed is still there through KeyDown.
     // Control held before this press; a Control key's own press is not "with Control".
     const bool withControl = Held(vk::Control);
     keys_.held[code] = true;
     strokes_.push_back(Stroke(KeyStroke::Press));
+    // The widget kit gets the generic code of a modifier, as a Windows key message carries it;
+    // which side was pressed is still there through KeyDown.
     strokes_.back().vk = generic ? generic : code;
     strokes_.back().repeat = repeat;
     if (repeat) return;
