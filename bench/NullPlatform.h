@@ -37,6 +37,7 @@ class HeldInput : public plat::Input {
 public:
     void Poll() override {}
     int KeyHit(int) override { return 0; }
+    int ControlKeyHit(int) override { return 0; }
     bool KeyDown(int vk) override { return held.count(vk) != 0; }
     int MouseX() override { return mouseX; }
     int MouseY() override { return mouseY; }

@@ -82,9 +82,8 @@ std::string tGui::CleanString(const std::string& text) const {
 bool tGui::KeyCommands() {
     plat::Input& input = app_.P.input;
     plat::Output& out = app_.P.out;
-    // A letter's hit count is read (and so reset) only while Control is down: a C typed into a
-    // box earlier is still pending and runs with the next Control press.
-    bool control = input.KeyDown(plat::vk::LControl) || input.KeyDown(plat::vk::RControl);
+    // Only letters pressed while Control was held count; the rest are dropped, so a p typed into
+    // a box earlier never opens the save dialog with a later Ctrl+C.
     kit::Gadget* focused = kit::ActiveGadget();
     auto focusedBox = [&]() -> kit::TextBox* {
         for (kit::TextBox* box : txtExpr)
@@ -92,7 +91,7 @@ bool tGui::KeyCommands() {
         return nullptr;
     };
 
-    if (control && input.KeyHit(plat::vk::KeyC)) {
+    if (input.ControlKeyHit(plat::vk::KeyC)) {
         if (!Clip) Clip = app_.P.clipboards.Create();
         if (Clip) {
             Clip->Clear();
@@ -103,7 +102,7 @@ bool tGui::KeyCommands() {
         }
     }
 
-    if (control && input.KeyHit(plat::vk::KeyV)) {
+    if (input.ControlKeyHit(plat::vk::KeyV)) {
         if (!Clip) {
             Clip = app_.P.clipboards.Create();
             if (Clip) return false;
@@ -113,7 +112,7 @@ bool tGui::KeyCommands() {
         }
     }
 
-    if (control && input.KeyHit(plat::vk::KeyP)) {
+    if (input.ControlKeyHit(plat::vk::KeyP)) {
         // The back buffer holds the grid and the curves only: the panel and the texts come later.
         plat::Image image = app_.P.canvas.GrabPixmap(0, 0, 500, 500);
         // The dialog splits its path into a folder and a proposed name; ending the folder with a

@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri mesa-utils
   libgtk-3-dev libmuparser-dev libpng-dev zlib1g-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool xclip x11-utils imagemagick locales
+  xvfb xauth xdotool xclip x11-utils x11-xkb-utils imagemagick locales
   fonts-terminus fonts-misaki
   desktop-file-utils appstream groff-base
   dpkg-dev lintian file

@@ -1,6 +1,8 @@
 #pragma once
 // Keyboard and mouse from SDL's event queue. Create it after the window: it switches SDL's text
 // input on so typed characters arrive as text, whatever the keyboard layout.
+#include <array>
+
 #include "platform/Input.h"
 #include "platform/InputState.h"
 
@@ -18,6 +20,7 @@ public:
     void Poll() override;
 
     int KeyHit(int vk) override { return state_.KeyHit(vk); }
+    int ControlKeyHit(int vk) override { return state_.ControlKeyHit(vk); }
     bool KeyDown(int vk) override { return state_.KeyDown(vk); }
     int MouseX() override { return state_.MouseX(); }
     int MouseY() override { return state_.MouseY(); }
@@ -31,6 +34,8 @@ public:
 private:
     SDL_Window* window_;
     InputState state_;
+    // The code each physical key (by SDL scancode) took at its last press, 0 once released.
+    std::array<int, 512> codeAtPress_{};
 };
 
 }  // namespace plat

@@ -59,12 +59,13 @@ public:
 
 // Input that a test scripts between frames. The scripted events go through the same
 // bookkeeping as the window's (plat::InputState), so down states, hits, modifiers and the
-// kit's keystroke stream follow the real rules: a key that was down at any moment since the
-// previous poll reads as down for that frame.
+// kit's keystroke stream follow the real rules: a key reads as down in a frame when it is held
+// at the poll or was pressed since the previous one.
 class ScriptedInput : public plat::Input {
 public:
     void Poll() override { state_.EndOfEvents(); }
     int KeyHit(int vk) override { return state_.KeyHit(vk); }
+    int ControlKeyHit(int vk) override { return state_.ControlKeyHit(vk); }
     bool KeyDown(int vk) override { return state_.KeyDown(vk); }
     int MouseX() override { return state_.MouseX(); }
     int MouseY() override { return state_.MouseY(); }
