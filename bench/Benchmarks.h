@@ -22,6 +22,16 @@ inline constexpr const char* kFrameOrdinary = "frame/slot_x";
 inline constexpr const char* kFrameLong = "frame/slot_19999_chars";
 inline constexpr const char* kFrameRefused = "frame/slot_20000_chars_refused";
 
+// Long texts that no folding shortens (the 19,999-character sum above becomes one product): the
+// deepest nest of sines that fits, a tower of powers, and ten slots alternating the two.
+inline constexpr int kNestedSineDepth = 3999;
+inline constexpr const char* kFrameNestedSines = "frame/sin_nested_3999_deep";
+inline constexpr const char* kBareNestedSines = "eval/sin_nested_3999_deep_bare";
+inline constexpr const char* kFramePowerTower = "frame/power_tower_19999_chars";
+inline constexpr const char* kBarePowerTower = "eval/power_tower_19999_chars_bare";
+inline constexpr const char* kFrameTenLongTexts = "frame/ten_long_texts";
+inline constexpr const char* kBareTenLongTexts = "eval/ten_long_texts_bare";
+
 inline constexpr const char* kGridDefault = "grid/default_view";
 inline constexpr const char* kGridScale = "grid/scale_1e12";
 inline constexpr const char* kGridOffset = "grid/offset_1e9";
@@ -36,6 +46,7 @@ inline constexpr const char* kRenderedFrame = "render/gl_frame_ten_slots_uncappe
 benchmark::internal::Benchmark* Configure(benchmark::internal::Benchmark* b);
 
 void RegisterFrameBenchmarks();
+void RegisterLongTextBenchmarks();
 void RegisterGridBenchmarks();
 void RegisterRenderBenchmarks();
 
