@@ -12,7 +12,7 @@ using bench::BudgetResult;
 using bench::BudgetState;
 using bench::Measurements;
 
-Measurements Run() {
+Measurements SomeRun() {
     Measurements m;
     m["frame"].microseconds = 120;
     m["bare"].microseconds = 100;
@@ -23,7 +23,7 @@ Measurements Run() {
 }
 
 TEST(BudgetCheck, RatiosAndCountersAgainstTheirLimits) {
-    const Measurements m = Run();
+    const Measurements m = SomeRun();
     struct Case { const char* name; BudgetResult budget; BudgetState want; };
     const Case cases[] = {
         {"ratio under the limit", RatioBudget(m, "w", "frame", "bare", 1.5), BudgetState::Held},
