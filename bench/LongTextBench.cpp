@@ -4,7 +4,7 @@
 // to the bare evaluation of the same texts at the same 500 abscissas.
 #include <benchmark/benchmark.h>
 
-#include <map>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,43 +25,39 @@ struct LongTextCase {
     std::vector<std::pair<int, std::string>> slots;  // slot, committed text
 };
 
-// The application with the case's texts committed, switched on and parsed, built once per run:
-// parsing twenty thousand characters takes the evaluator library a good part of a second, and
-// every repetition of both benchmarks of a case can share one application.
-BenchApp& Prepared(const LongTextCase& c, std::string& error) {
-    static std::map<std::string, std::unique_ptr<BenchApp>> apps;
-    auto& bench = apps[c.frame];
-    if (!bench) {
-        bench = std::make_unique<BenchApp>();
-        for (const auto& [slot, text] : c.slots) {
-            bench->Commit(slot, text);
-            bench->SwitchOn(slot);
-        }
-        bench->PointerOverPlot();
-        bench->Frames(kWarmUpFrames);
+// The application with the case's texts committed, switched on and parsed. Built anew for every
+// run of a benchmark: the widget kit keeps one application at a time. Parsing is reported as a
+// counter and not timed.
+std::unique_ptr<BenchApp> Prepared(benchmark::State& state, const LongTextCase& c) {
+    auto bench = std::make_unique<BenchApp>();
+    for (const auto& [slot, text] : c.slots) {
+        bench->Commit(slot, text);
+        bench->SwitchOn(slot);
     }
-    error = bench->App().Gui.txtError->GetText();
-    return *bench;
+    bench->PointerOverPlot();
+    const auto start = std::chrono::steady_clock::now();
+    bench->Frames(1);
+    const std::chrono::duration<double, std::micro> first = std::chrono::steady_clock::now() - start;
+    state.counters["first_frame_us"] = first.count();
+    bench->Frames(kWarmUpFrames - 1);
+    const std::string error = bench->App().Gui.txtError->GetText();
+    if (!error.empty()) {
+        state.SkipWithError(("a long text failed: " + error).c_str());
+        return nullptr;
+    }
+    return bench;
 }
 
 void WholeFrame(benchmark::State& state, const LongTextCase& c) {
-    std::string error;
-    BenchApp& bench = Prepared(c, error);
-    if (!error.empty()) {
-        state.SkipWithError(("a long text failed: " + error).c_str());
-        return;
-    }
-    for (auto _ : state) bench.App().Frame();
+    auto bench = Prepared(state, c);
+    if (!bench) return;
+    for (auto _ : state) bench->App().Frame();
 }
 
 void BareEvaluation(benchmark::State& state, const LongTextCase& c) {
-    std::string error;
-    BenchApp& bench = Prepared(c, error);
-    if (!error.empty()) {
-        state.SkipWithError(("a long text failed: " + error).c_str());
-        return;
-    }
-    app::App& app = bench.App();
+    auto bench = Prepared(state, c);
+    if (!bench) return;
+    app::App& app = bench->App();
     tEval& exprs = app.Exprs;
     double abscissas[500];
     for (int px = 0; px < 500; ++px) abscissas[px] = SampleAbscissa(app.Graph, static_cast<float>(px));
