@@ -23,14 +23,14 @@ inline constexpr const char* kFrameLong = "frame/slot_19999_chars";
 inline constexpr const char* kFrameRefused = "frame/slot_20000_chars_refused";
 
 // Long texts that no folding shortens (the 19,999-character sum above becomes one product): the
-// deepest nest of sines that fits, a tower of powers, and ten slots alternating the two.
+// deepest nest of sines that fits, a tower of powers, and ten slots each holding the nest.
 inline constexpr int kNestedSineDepth = 3999;
-inline constexpr const char* kFrameNestedSines = "frame/sin_nested_3999_deep";
-inline constexpr const char* kBareNestedSines = "eval/sin_nested_3999_deep_bare";
-inline constexpr const char* kFramePowerTower = "frame/power_tower_19999_chars";
-inline constexpr const char* kBarePowerTower = "eval/power_tower_19999_chars_bare";
-inline constexpr const char* kFrameTenLongTexts = "frame/ten_long_texts";
-inline constexpr const char* kBareTenLongTexts = "eval/ten_long_texts_bare";
+// Each times whole frames, and the bare evaluation of the same texts at the same 500 abscissas
+// alongside, reported in the counter below (microseconds per frame).
+inline constexpr const char* kLongNestedSines = "long_text/sin_nested_3999_deep";
+inline constexpr const char* kLongPowerTower = "long_text/power_tower_19999_chars";
+inline constexpr const char* kLongTenNests = "long_text/ten_slots_sin_nested";
+inline constexpr const char* kBareEvaluationCounter = "bare_eval_us";
 
 inline constexpr const char* kGridDefault = "grid/default_view";
 inline constexpr const char* kGridScale = "grid/scale_1e12";

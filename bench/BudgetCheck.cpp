@@ -19,21 +19,36 @@ BudgetState Against(double value, double limit) {
 
 std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
+// A ratio of two times; unmeasured when the reference is no positive number (no ratio can be
+// formed).
+BudgetResult Ratio(const std::string& what, double measured, double reference, double limit) {
+    BudgetResult budget;
+    budget.what = what;
+    budget.limit = limit;
+    if (!(reference > 0) || !std::isfinite(reference)) return budget;
+    budget.measured = measured;
+    budget.reference = reference;
+    budget.value = measured / reference;
+    budget.state = Against(budget.value, limit);
+    return budget;
+}
+
 }  // namespace
 
 BudgetResult RatioBudget(const Measurements& results, const std::string& what, const std::string& measured,
                          const std::string& reference, double limit) {
-    BudgetResult budget;
-    budget.what = what;
-    budget.limit = limit;
     const Measurement* m = Find(results, measured);
     const Measurement* r = Find(results, reference);
-    if (!m || !r || !(r->microseconds > 0) || !std::isfinite(r->microseconds)) return budget;
-    budget.measured = m->microseconds;
-    budget.reference = r->microseconds;
-    budget.value = m->microseconds / r->microseconds;
-    budget.state = Against(budget.value, limit);
-    return budget;
+    if (!m || !r) return Ratio(what, 0, 0, limit);
+    return Ratio(what, m->microseconds, r->microseconds, limit);
+}
+
+BudgetResult PairedRatioBudget(const Measurements& results, const std::string& what, const std::string& benchmark,
+                               const std::string& referenceCounter, double limit) {
+    const Measurement* m = Find(results, benchmark);
+    auto it = m ? m->counters.find(referenceCounter) : std::map<std::string, double>::const_iterator{};
+    if (!m || it == m->counters.end()) return Ratio(what, 0, 0, limit);
+    return Ratio(what, m->microseconds, it->second, limit);
 }
 
 BudgetResult CounterBudget(const Measurements& results, const std::string& what, const std::string& benchmark,

@@ -32,6 +32,11 @@ struct BudgetResult {
 // reference took no time (no ratio can be formed).
 BudgetResult RatioBudget(const Measurements& results, const std::string& what, const std::string& measured,
                          const std::string& reference, double limit);
+// A benchmark's time over one of its own counters, the reference it timed alongside (in
+// microseconds); unmeasured when the benchmark or the counter is missing or the counter is not
+// positive.
+BudgetResult PairedRatioBudget(const Measurements& results, const std::string& what, const std::string& benchmark,
+                               const std::string& referenceCounter, double limit);
 // A benchmark's counter against an upper bound; unmeasured when the benchmark or the counter is
 // missing.
 BudgetResult CounterBudget(const Measurements& results, const std::string& what, const std::string& benchmark,

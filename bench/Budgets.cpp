@@ -31,8 +31,9 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& reports) {
             if (run.repetitions <= 1) iterations.push_back(run);
             Measurement m;
             const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            // Benchmarks that ask for the wall clock are judged by it; the others by CPU time.
-            const bool wall = run.run_name.time_type == "real_time";
+            // Benchmarks that ask for the wall clock, or time themselves, are judged by that time;
+            // the others by CPU time.
+            const bool wall = run.run_name.time_type == "real_time" || run.run_name.time_type == "manual_time";
             m.microseconds = (wall ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) / perSecond * 1e6;
             for (const auto& [name, counter] : run.counters) m.counters[name] = counter.value;
             auto [it, fresh] = results_.emplace(run.run_name.function_name, m);
@@ -57,6 +58,11 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
         budgets.push_back(RatioBudget(results, what, measured, reference, limit));
         out << DescribeBudget(budgets.back());
     };
+    // A benchmark that times its reference alongside, in a counter of the same repetition.
+    auto paired = [&](const char* what, const char* name, double limit) {
+        budgets.push_back(PairedRatioBudget(results, what, name, kBareEvaluationCounter, limit));
+        out << DescribeBudget(budgets.back());
+    };
     auto calls = [&](const char* view) {
         budgets.push_back(CounterBudget(results, std::string(view) + " drawing calls", view, "draw_calls", kGridCallBound));
         out << DescribeBudget(budgets.back());
@@ -69,9 +75,9 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
     ratio("frame with a 19,999-character text / frame with \"x\"", kFrameLong, kFrameOrdinary, 2.0);
     ratio("frame with a refused 20,000-character text / frame with \"x\"", kFrameRefused, kFrameOrdinary, 2.0);
     // Texts no folding shortens cost what their evaluation costs; the frame adds little to it.
-    ratio("frame, sin nested 3,999 deep / its bare evaluation", kFrameNestedSines, kBareNestedSines, 1.2);
-    ratio("frame, x^x^...^x (19,999 chars) / its bare evaluation", kFramePowerTower, kBarePowerTower, 1.2);
-    ratio("frame, ten such long texts / their bare evaluation", kFrameTenLongTexts, kBareTenLongTexts, 1.2);
+    paired("frame, sin nested 3,999 deep / its bare evaluation", kLongNestedSines, 1.2);
+    paired("frame, x^x^...^x (19,999 chars) / its bare evaluation", kLongPowerTower, 1.2);
+    paired("frame, ten slots with that nest / their bare evaluation", kLongTenNests, 1.2);
     // The step rule puts grid lines 12.5 to 50 pixels apart, so an ordinary view may draw four
     // times the lines of the default one. An extreme view is held to the ordinary view whose
     // lines are as far apart (the same number of lines), and every view to a constant number of
@@ -98,7 +104,7 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
     info("rendered frame (OpenGL, wall clock) / frame logic", kRenderedFrame, kFrameTenSlots);
     // What a pathological text costs a user: frames per second of the frame's logic alone (the
     // drawing adds about the rendered frame above).
-    for (const char* name : {kFrameNestedSines, kFramePowerTower, kFrameTenLongTexts}) {
+    for (const char* name : {kLongNestedSines, kLongPowerTower, kLongTenNests}) {
         const Measurement* m = find(name);
         const Measurement* r = find(kFrameTenSlots);
         if (!m || !r || !(m->microseconds > 0) || !(r->microseconds > 0)) continue;

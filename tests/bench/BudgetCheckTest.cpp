@@ -19,6 +19,9 @@ Measurements SomeRun() {
     m["idle"].microseconds = 0;
     m["odd"].microseconds = std::numeric_limits<double>::quiet_NaN();
     m["grid"].counters["draw_calls"] = 176;
+    m["paired"].microseconds = 110;
+    m["paired"].counters["bare_us"] = 100;
+    m["paired"].counters["idle_us"] = 0;
     return m;
 }
 
@@ -33,6 +36,11 @@ TEST(BudgetCheck, RatiosAndCountersAgainstTheirLimits) {
         {"reference missing", RatioBudget(m, "w", "frame", "gone", 2), BudgetState::NotMeasured},
         {"reference took no time", RatioBudget(m, "w", "frame", "idle", 2), BudgetState::NotMeasured},
         {"measured time is no number", RatioBudget(m, "w", "odd", "bare", 2), BudgetState::Broken},
+        {"paired ratio under the limit", PairedRatioBudget(m, "w", "paired", "bare_us", 1.2), BudgetState::Held},
+        {"paired ratio over the limit", PairedRatioBudget(m, "w", "paired", "bare_us", 1.05), BudgetState::Broken},
+        {"paired reference missing", PairedRatioBudget(m, "w", "paired", "gone_us", 1.2), BudgetState::NotMeasured},
+        {"paired reference took no time", PairedRatioBudget(m, "w", "paired", "idle_us", 1.2), BudgetState::NotMeasured},
+        {"paired benchmark missing", PairedRatioBudget(m, "w", "gone", "bare_us", 1.2), BudgetState::NotMeasured},
         {"counter under its bound", CounterBudget(m, "w", "grid", "draw_calls", 400), BudgetState::Held},
         {"counter over its bound", CounterBudget(m, "w", "grid", "draw_calls", 100), BudgetState::Broken},
         {"counter missing", CounterBudget(m, "w", "frame", "draw_calls", 400), BudgetState::NotMeasured},
@@ -49,6 +57,7 @@ TEST(BudgetCheck, RatiosAndCountersAgainstTheirLimits) {
             << line;
     }
     EXPECT_DOUBLE_EQ(RatioBudget(m, "w", "frame", "bare", 2).value, 1.2);
+    EXPECT_DOUBLE_EQ(PairedRatioBudget(m, "w", "paired", "bare_us", 2).value, 1.1);
 }
 
 BudgetResult WithState(BudgetState s) {
