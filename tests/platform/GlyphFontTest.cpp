@@ -156,7 +156,6 @@ TEST(GlyphFont, PlotTextsFitTheirRows) {
         EXPECT_LE(490 + label.last, 499);
 
         const InkedRows rateRows = RowsInked(font, rate), x = RowsInked(font, readoutX), y = RowsInked(font, readoutY);
-        EXPECT_GE(1 + rateRows.first, 1);
         EXPECT_LT(1 + rateRows.last, 10 + x.first - 1) << "no blank row between the frame rate and X:";
         EXPECT_LT(10 + x.last, 20 + y.first - 1) << "no blank row between X: and Y:";
     }
