@@ -100,8 +100,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 # Lintian, on what this leaves, has only notes (no errors, no warnings): the stripped binary keeps
 # its .comment section (compiler versions, harmless); the two fonts are packed with the program
-# under the names it loads rather than taken from font packages (Debian's fonts-terminus names
-# its file after the font's version, so a link into it would break on an upgrade); the skin
+# under the names it loads rather than taken from font packages (a link into a font package would
+# break whenever that package renames or drops its file); the skin
 # folder's skin.txt, the skin's layout data, reads to lintian like documentation.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # One package holding the program and the Debian documentation.

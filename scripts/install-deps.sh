@@ -12,7 +12,7 @@ packages=(
   libgtk-3-dev libmuparser-dev libpng-dev zlib1g-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils x11-xkb-utils imagemagick locales
-  fonts-terminus fonts-misaki
+  fonts-proggy fonts-misaki
   desktop-file-utils appstream groff-base
   dpkg-dev lintian file
   clang libclang-rt-14-dev
