@@ -14,6 +14,11 @@ namespace {
 // direction. Twice that leaves room for rounding without letting a view grow with its numbers.
 constexpr double kGridCallBound = 400;
 
+// A frame with ten slots drawn by OpenGL, held to the minimal window's frame (clear, 40 smoothed
+// lines, swap) in the same window. Before frames were recorded it was 6.5 times that; the goal is
+// a third of it.
+constexpr double kRenderedFrameBound = 2.2;
+
 }  // namespace
 
 void CollectingReporter::ReportRuns(const std::vector<Run>& reports) {
@@ -95,6 +100,7 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
     ratio("grid after 300 zoom-out frames / densest ordinary view", kGridZoomedOut, kGridDensest, 2.0);
     for (const char* view : {kGridDefault, kGridDensest, kGridScale, kGridOffset, kGridScaleOffset, kGridZoomedOut})
         calls(view);
+    ratio("rendered frame, ten slots / minimal window's frame", kRenderedFrame, kMinimalFrame, kRenderedFrameBound);
 
     out << "\nFor information:\n";
     auto info = [&](const char* what, const char* measured, const char* reference) {

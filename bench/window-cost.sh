@@ -74,13 +74,15 @@ program_pid=$!
 wid=$(window_of "$program_pid" '^Curvemill  v0.3$')
 sleep 1
 # The ten slots' enable boxes, then the pointer off both windows: no read-out, no hover.
+# Each click is seen before the next (under load a frame can take long).
+lines() { tr -d '\r' <"$tmp/program.out" | grep -cx 1 || true; }
 for slot in $(seq 0 9); do
-  xdotool mousemove --window "$wid" 546 $((11 + 30 * slot)) click 1
-  sleep 0.1
+  xdotool mousemove --window "$wid" 546 $((11 + 30 * slot)) sleep 0.05 click 1
+  for _ in $(seq 1 100); do [ "$(lines)" -gt "$slot" ] && break; sleep 0.02; done
 done
 xdotool mousemove 1275 5
 sleep 1
-switched=$(tr -d '\r' <"$tmp/program.out" | grep -cx 1 || true)
+switched=$(lines)
 [ "$switched" = 10 ] || { echo "window-cost: $switched of 10 slots were switched on" >&2; exit 1; }
 
 read -r idle_program idle_minimal <<<"$(shares)"
@@ -113,7 +115,7 @@ check "idle, ten slots on / minimal window" \
   "$idle_program % / $idle_minimal % (<= 2 %, below)" \
   "$(ok "$idle_program <= 2 && $idle_program < $idle_minimal")"
 check "dragging, ten slots on / minimal window" \
-  "$drag_program % / $drag_minimal % = $(awk -v a="$drag_program" -v b="$drag_minimal" 'BEGIN { printf "%.2f", b > 0 ? a / b : 99 }') (<= 2)" \
+  "$drag_program % / $drag_minimal % = $(awk -v a="$drag_program" -v b="$drag_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 2)" \
   "$(ok "$drag_minimal > 0 && $drag_program <= 2 * $drag_minimal")"
 check "peak resident, ten slots on, no dialog yet" \
   "$((program_peak / 1024)) MB / $((minimal_peak / 1024)) MB = +$(((program_peak - minimal_peak) / 1024)) MB (<= +10)" \

@@ -151,6 +151,18 @@ GlCanvas::BatchKey GlCanvas::KeyFor(bool textured, GLuint texture, bool glyphs) 
     return key;
 }
 
+const GlCanvas::BatchKey& GlCanvas::PlainKey() {
+    const DrawState& s = state_;
+    const DrawState& f = plainFrom_;
+    if (!plainKnown_ || s.r != f.r || s.g != f.g || s.b != f.b || !(s.alpha == f.alpha) || s.blend != f.blend ||
+        !(s.lineWidth == f.lineWidth) || !(s.viewport == f.viewport) || !(s.clip == f.clip)) {
+        plainKey_ = KeyFor(false, 0, false);
+        plainFrom_ = s;
+        plainKnown_ = true;
+    }
+    return plainKey_;
+}
+
 void GlCanvas::Begin(const BatchKey& key) {
     if (!(key == key_)) {
         Flush();
@@ -275,9 +287,12 @@ GlCanvas::Point GlCanvas::Map(float anchorX, float anchorY, float dx, float dy) 
 }
 
 void GlCanvas::AddQuad(std::vector<float>& out, Point a, Point b, Point c, Point d) {
+    const size_t at = out.size();
+    out.resize(at + 12);
+    float* v = out.data() + at;
     for (const Point& p : {a, b, c, a, c, d}) {
-        out.push_back(p.x);
-        out.push_back(p.y);
+        *v++ = p.x;
+        *v++ = p.y;
     }
 }
 
@@ -308,7 +323,7 @@ void GlCanvas::Cls() {
 
 void GlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
     if (!Finite(x1, y1) || !Finite(x2, y2)) return;
-    Begin(KeyFor(false, 0, false));
+    Begin(PlainKey());
     // Window positions in double precision: without a transformation the far end is taken as
     // given, not rebuilt from a difference that loses bits when the ends lie far apart. Lines run
     // through pixel centres (see the header).
@@ -323,8 +338,16 @@ void GlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) 
     const Rect& s = key_.scissor;
     const double margin = std::max(1.0f, key_.lineWidth) + 2.0;
     const ClipBox box{s.x - margin, s.y - margin, double(s.x) + s.w + margin, double(s.y) + s.h + margin};
-    if (!ClipSegment(line, box)) return;
-    frame_.lines.insert(frame_.lines.end(), {float(line.x1), float(line.y1), float(line.x2), float(line.y2)});
+    const bool inside = line.x1 >= box.left && line.x1 <= box.right && line.y1 >= box.top && line.y1 <= box.bottom &&
+                        endX >= box.left && endX <= box.right && endY >= box.top && endY <= box.bottom;
+    if (!inside && !ClipSegment(line, box)) return;
+    const size_t at = frame_.lines.size();
+    frame_.lines.resize(at + 4);
+    float* v = frame_.lines.data() + at;
+    v[0] = float(line.x1);
+    v[1] = float(line.y1);
+    v[2] = float(line.x2);
+    v[3] = float(line.y2);
     if (lastPixel && line.x2 == endX && line.y2 == endY) {
         // The pixel that contains the end point, whole. An end that was cut lies beyond the
         // scissor rectangle, and so does its pixel.
@@ -335,7 +358,7 @@ void GlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) 
 
 void GlCanvas::DrawRect(float x, float y, float w, float h) {
     if (!Finite(x, y) || !Finite(w, h) || w == 0 || h == 0) return;
-    Begin(KeyFor(false, 0, false));
+    Begin(PlainKey());
     AddQuad(frame_.triangles, Map(x, y, 0, 0), Map(x, y, w, 0), Map(x, y, w, h), Map(x, y, 0, h));
 }
 

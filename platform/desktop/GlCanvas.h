@@ -77,6 +77,9 @@ private:
     };
 
     BatchKey KeyFor(bool textured, GLuint texture, bool glyphs) const;
+    // The key of untextured drawing in the current state; computed again only when the parts of
+    // the state it depends on changed (a curve is thousands of lines in one state).
+    const BatchKey& PlainKey();
     void Begin(const BatchKey& key);
     // Ends the open batch: its vertices become a command of the frame.
     void Flush();
@@ -103,6 +106,9 @@ private:
     float lineWidthMin_ = 1, lineWidthMax_ = 1;
 
     BatchKey key_;
+    bool plainKnown_ = false;
+    DrawState plainFrom_;  // the state plainKey_ was made from
+    BatchKey plainKey_;
     // Where the open batch starts in the frame's arrays.
     size_t batchLines_ = 0, batchTriangles_ = 0, batchTextured_ = 0;
     Frame frame_;      // being recorded
