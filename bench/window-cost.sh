@@ -3,7 +3,8 @@
 # virtual display at the same time, so that the machine's load falls on both alike. Measured from
 # outside through /proc: CPU time (user + system, all threads) as a share of one core, and the
 # peak resident memory. Every figure is judged against the minimal window's of the same run:
-#   idle       ten slots on, pointer still: at most 2 % of a core, and below the minimal window
+#   idle       ten slots on, pointer still: at most 0.4 times the window (2 % of a core where
+#              the window takes 5 %)
 #   dragging   ten slots on, the view dragged by a pixel every frame: at most 2 times the window
 #   memory     peak resident with ten slots on, before any dialog: at most 10 MB above the window
 # Usage: bench/window-cost.sh [build folder] [seconds per measurement]. Exits 1 when a budget
@@ -112,8 +113,8 @@ ok() { awk "BEGIN { exit !($1) }" && echo 1 || echo 0; }
 echo
 echo "Running cost beside the minimal window (same display, same $seconds s; CPU as % of one core):"
 check "idle, ten slots on / minimal window" \
-  "$idle_program % / $idle_minimal % (<= 2 %, below)" \
-  "$(ok "$idle_program <= 2 && $idle_program < $idle_minimal")"
+  "$idle_program % / $idle_minimal % = $(awk -v a="$idle_program" -v b="$idle_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 0.4)" \
+  "$(ok "$idle_minimal > 0 && $idle_program <= 0.4 * $idle_minimal")"
 check "dragging, ten slots on / minimal window" \
   "$drag_program % / $drag_minimal % = $(awk -v a="$drag_program" -v b="$drag_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 2)" \
   "$(ok "$drag_minimal > 0 && $drag_program <= 2 * $drag_minimal")"
