@@ -77,7 +77,7 @@ bool GlCanvas::Command::operator==(const Command& o) const {
            texturedEnd == o.texturedEnd;
 }
 
-// Bitwise: the same picture is the same bits sent, and no NaN is ever recorded.
+// Bitwise: the same bits sent draw the same picture.
 bool GlCanvas::Frame::operator==(const Frame& o) const {
     return commands == o.commands && SameData(lines, o.lines) && SameData(triangles, o.triangles) &&
            SameData(textured, o.textured);
