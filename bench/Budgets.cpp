@@ -15,9 +15,10 @@ namespace {
 constexpr double kGridCallBound = 400;
 
 // A frame with ten slots drawn by OpenGL, held to the minimal window's frame (clear, 40 smoothed
-// lines, swap) in the same window. Before frames were recorded it was 6.5 times that; the goal is
-// a third of it.
-constexpr double kRenderedFrameBound = 2.2;
+// lines, swap) in the same window, both by the CPU time of the whole process. It was 5 to 6.3
+// times that before frames were recorded (and still is: a frame that moves is drawn in full); the
+// goal is a frame three times cheaper.
+constexpr double kRenderedFrameBound = 1.9;
 
 }  // namespace
 
@@ -114,7 +115,7 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
     for (const char* view : {kGridDensest, kGridScale, kGridScaleOffset, kGridZoomedOut})
         info((std::string(view) + " / " + kGridDefault).c_str(), view, kGridDefault);
     info("chain f9 -> f0, whole frame / ten default slots", kFrameSlotChain, kFrameTenSlots);
-    info("rendered frame (OpenGL, wall clock) / frame logic", kRenderedFrame, kFrameTenSlots);
+    info("rendered frame (OpenGL, process CPU) / frame logic", kRenderedFrame, kFrameTenSlots);
     for (const char* name : {kTraceLong, kTraceRefused}) {
         const Measurement* m = find(name);
         if (m && m->counters.count("first_frame_us")) {
@@ -129,7 +130,7 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
         out << line;
     }
     if (const Measurement* m = find(kRenderedFrame); m && m->microseconds > 0) {
-        std::snprintf(line, sizeof line, "  %-58s %9.0f fps\n", "rendered frames per second, uncapped", 1e6 / m->microseconds);
+        std::snprintf(line, sizeof line, "  %-58s %9.0f fps\n", "rendered frames per second of process CPU, uncapped", 1e6 / m->microseconds);
         out << line;
     }
     out << (allHeld ? "\nAll budgets hold.\n" : "\nSome budgets are BROKEN.\n");

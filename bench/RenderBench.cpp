@@ -110,9 +110,11 @@ void MinimalWindowFrame(benchmark::State& state) {
 }  // namespace
 
 void RegisterRenderBenchmarks() {
-    // llvmpipe renders on threads of its own: only the wall clock sees the whole frame.
-    Configure(benchmark::RegisterBenchmark(kRenderedFrame, RenderedFrameWithTenSlots)->UseRealTime());
-    Configure(benchmark::RegisterBenchmark(kMinimalFrame, MinimalWindowFrame)->UseRealTime());
+    // llvmpipe renders on threads of its own, so the frames are judged by the CPU time of the
+    // whole process. Not by the wall clock: a swap waits for the X server, which on a loaded
+    // machine waits for the processor, and the minimal frame is mostly that wait.
+    Configure(benchmark::RegisterBenchmark(kRenderedFrame, RenderedFrameWithTenSlots)->MeasureProcessCPUTime());
+    Configure(benchmark::RegisterBenchmark(kMinimalFrame, MinimalWindowFrame)->MeasureProcessCPUTime());
 }
 
 }  // namespace bench
