@@ -74,13 +74,13 @@ bool GlCanvas::BatchKey::operator==(const BatchKey& o) const {
 bool GlCanvas::Command::operator==(const Command& o) const {
     return clear == o.clear && key == o.key && lineFrom == o.lineFrom && lineEnd == o.lineEnd &&
            triangleFrom == o.triangleFrom && triangleEnd == o.triangleEnd && texturedFrom == o.texturedFrom &&
-           texturedEnd == o.texturedEnd;
+           texturedEnd == o.texturedEnd && pixelFrom == o.pixelFrom && pixelEnd == o.pixelEnd;
 }
 
 // Bitwise: the same bits sent draw the same picture.
 bool GlCanvas::Frame::operator==(const Frame& o) const {
     return commands == o.commands && SameData(lines, o.lines) && SameData(triangles, o.triangles) &&
-           SameData(textured, o.textured);
+           SameData(textured, o.textured) && SameData(pixels, o.pixels);
 }
 
 void GlCanvas::Frame::Clear() {
@@ -88,6 +88,7 @@ void GlCanvas::Frame::Clear() {
     lines.clear();
     triangles.clear();
     textured.clear();
+    pixels.clear();
 }
 
 GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
@@ -214,7 +215,7 @@ void GlCanvas::ApplyState(const BatchKey& key) {
 
 void GlCanvas::Flush() {
     if (frame_.lines.size() == batchLines_ && frame_.triangles.size() == batchTriangles_ &&
-        frame_.textured.size() == batchTextured_)
+        frame_.textured.size() == batchTextured_ && frame_.pixels.size() == batchPixels_)
         return;
     Command command;
     command.key = key_;
@@ -224,6 +225,8 @@ void GlCanvas::Flush() {
     command.triangleEnd = batchTriangles_ = frame_.triangles.size();
     command.texturedFrom = batchTextured_;
     command.texturedEnd = batchTextured_ = frame_.textured.size();
+    command.pixelFrom = batchPixels_;
+    command.pixelEnd = batchPixels_ = frame_.pixels.size();
     frame_.commands.push_back(command);
 }
 
@@ -264,6 +267,15 @@ void GlCanvas::SubmitCommand(const Command& c) {
     if (c.triangleEnd > c.triangleFrom) {
         glVertexPointer(2, GL_FLOAT, 0, frame_.triangles.data() + c.triangleFrom);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((c.triangleEnd - c.triangleFrom) / 2));
+    }
+    if (c.pixelEnd > c.pixelFrom) {
+        pixelQuads_.clear();
+        for (size_t i = c.pixelFrom; i < c.pixelEnd; i += 2) {
+            const float px = frame_.pixels[i], py = frame_.pixels[i + 1];
+            AddQuad(pixelQuads_, {px, py}, {px + 1, py}, {px + 1, py + 1}, {px, py + 1});
+        }
+        glVertexPointer(2, GL_FLOAT, 0, pixelQuads_.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(pixelQuads_.size() / 2));
     }
     if (c.lineEnd > c.lineFrom) {
         glVertexPointer(2, GL_FLOAT, 0, frame_.lines.data() + c.lineFrom);
@@ -318,6 +330,7 @@ void GlCanvas::Cls() {
     clear.lineFrom = clear.lineEnd = batchLines_;
     clear.triangleFrom = clear.triangleEnd = batchTriangles_;
     clear.texturedFrom = clear.texturedEnd = batchTextured_;
+    clear.pixelFrom = clear.pixelEnd = batchPixels_;
     frame_.commands.push_back(clear);
 }
 
@@ -341,18 +354,16 @@ void GlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) 
     const bool inside = line.x1 >= box.left && line.x1 <= box.right && line.y1 >= box.top && line.y1 <= box.bottom &&
                         endX >= box.left && endX <= box.right && endY >= box.top && endY <= box.bottom;
     if (!inside && !ClipSegment(line, box)) return;
-    const size_t at = frame_.lines.size();
-    frame_.lines.resize(at + 4);
-    float* v = frame_.lines.data() + at;
-    v[0] = float(line.x1);
-    v[1] = float(line.y1);
-    v[2] = float(line.x2);
-    v[3] = float(line.y2);
+    std::vector<float>& lines = frame_.lines;
+    lines.push_back(float(line.x1));
+    lines.push_back(float(line.y1));
+    lines.push_back(float(line.x2));
+    lines.push_back(float(line.y2));
     if (lastPixel && line.x2 == endX && line.y2 == endY) {
         // The pixel that contains the end point, whole. An end that was cut lies beyond the
         // scissor rectangle, and so does its pixel.
-        const float px = float(std::floor(endX)), py = float(std::floor(endY));
-        AddQuad(frame_.triangles, {px, py}, {px + 1, py}, {px + 1, py + 1}, {px, py + 1});
+        frame_.pixels.push_back(float(std::floor(endX)));
+        frame_.pixels.push_back(float(std::floor(endY)));
     }
 }
 
@@ -441,7 +452,7 @@ void GlCanvas::Flip(int sync) {
     if (forcedFrames_ > 0) --forcedFrames_;
     std::swap(frame_, presented_);
     frame_.Clear();
-    batchLines_ = batchTriangles_ = batchTextured_ = 0;
+    batchLines_ = batchTriangles_ = batchTextured_ = batchPixels_ = 0;
     submitted_ = 0;
     mustPresent_ = false;
 }

@@ -65,12 +65,16 @@ private:
         bool clear = false;
         BatchKey key;  // a clear uses its scissor and colour
         size_t lineFrom = 0, lineEnd = 0, triangleFrom = 0, triangleEnd = 0, texturedFrom = 0, texturedEnd = 0;
+        size_t pixelFrom = 0, pixelEnd = 0;
         bool operator==(const Command& o) const;
     };
     struct Frame {
         std::vector<Command> commands;
         std::vector<float> lines;      // x, y per vertex, two vertices a line
         std::vector<float> triangles;  // x, y per vertex
+        // Whole pixels (the end pixels of lines) by their top-left corners, x, y each: made into
+        // rectangles only when drawn, so that an unchanged frame costs two numbers a pixel.
+        std::vector<float> pixels;
         std::vector<float> textured;   // x, y, u, v per vertex
         bool operator==(const Frame& o) const;
         void Clear();
@@ -110,7 +114,8 @@ private:
     DrawState plainFrom_;  // the state plainKey_ was made from
     BatchKey plainKey_;
     // Where the open batch starts in the frame's arrays.
-    size_t batchLines_ = 0, batchTriangles_ = 0, batchTextured_ = 0;
+    size_t batchLines_ = 0, batchTriangles_ = 0, batchTextured_ = 0, batchPixels_ = 0;
+    std::vector<float> pixelQuads_;  // scratch: the pixels of one command as triangles
     Frame frame_;      // being recorded
     Frame presented_;  // the last frame presented (or the same picture)
     size_t submitted_ = 0;        // commands of frame_ already sent
