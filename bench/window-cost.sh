@@ -90,11 +90,15 @@ read -r idle_program idle_minimal <<<"$(shares)"
 program_peak=$(peak_kb "$program_pid")
 minimal_peak=$(peak_kb "$minimal_pid")
 
-# Dragging: the left button held in the plot and the pointer moved a pixel to and fro every
-# 16 ms, so every frame shows a different view.
-steps=$(( (seconds + 2) * 60 / 2 ))
-drag=(mousemove --window "$wid" 250 250 mousedown 1)
-for _ in $(seq 1 "$steps"); do drag+=(mousemove_relative 1 0 sleep 0.016 mousemove_relative -- -1 0 sleep 0.016); done
+# Dragging: the left button held in the plot and the pointer moved by a pixel every 16 ms, 60
+# pixels one way and 60 back, so that every frame shows a different view (moves to and fro
+# within one frame would cancel out).
+steps=$(( (seconds + 2) / 2 + 1 ))
+drag=(mousemove --window "$wid" 220 250 mousedown 1)
+for _ in $(seq 1 "$steps"); do
+  for _ in $(seq 1 60); do drag+=(mousemove_relative 1 0 sleep 0.016); done
+  for _ in $(seq 1 60); do drag+=(mousemove_relative -- -1 0 sleep 0.016); done
+done
 drag+=(mouseup 1)
 xdotool "${drag[@]}" &
 drag_pid=$!
