@@ -31,8 +31,10 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE bench
 
+# The in-process benchmarks, then the running program's cost beside a minimal window; both run
+# to the end, and either one's broken budget fails the target.
 bench: build
-	@bench/run.sh $(BUILD)/curvemill-bench
+	@status=0; bench/run.sh $(BUILD)/curvemill-bench || status=1; bench/window-cost.sh $(BUILD) || status=1; exit $$status
 
 # The prefix is compiled in (the program looks for its resources there), so it is set before
 # building.

@@ -40,6 +40,7 @@ inline constexpr const char* kGridZoomedOut = "grid/after_300_zoom_out_frames";
 inline constexpr const char* kGridDensest = "grid/densest_ordinary_view";
 
 inline constexpr const char* kRenderedFrame = "render/gl_frame_ten_slots_uncapped";
+inline constexpr const char* kMinimalFrame = "render/minimal_window_frame_uncapped";
 
 // Every benchmark reports in microseconds and, besides the usual statistics of its repetitions,
 // their fastest: the machine is shared, and noise only ever adds.

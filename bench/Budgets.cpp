@@ -14,6 +14,12 @@ namespace {
 // direction. Twice that leaves room for rounding without letting a view grow with its numbers.
 constexpr double kGridCallBound = 400;
 
+// A frame with ten slots drawn by OpenGL, held to the minimal window's frame (clear, 40 smoothed
+// lines, swap) in the same window, both by the CPU time of the whole process. It was 5 to 6.3
+// times that before frames were recorded (and still is: a frame that moves is drawn in full); the
+// goal is a frame three times cheaper.
+constexpr double kRenderedFrameBound = 1.9;
+
 }  // namespace
 
 void CollectingReporter::ReportRuns(const std::vector<Run>& reports) {
@@ -88,6 +94,7 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
     ratio("grid after 300 zoom-out frames / densest ordinary view", kGridZoomedOut, kGridDensest, 2.0);
     for (const char* view : {kGridDefault, kGridDensest, kGridScale, kGridOffset, kGridScaleOffset, kGridZoomedOut})
         calls(view);
+    ratio("rendered frame, ten slots / minimal window's frame", kRenderedFrame, kMinimalFrame, kRenderedFrameBound);
 
     out << "\nFor information:\n";
     auto info = [&](const char* what, const char* measured, const char* reference) {
@@ -101,7 +108,7 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
     for (const char* view : {kGridDensest, kGridScale, kGridScaleOffset, kGridZoomedOut})
         info((std::string(view) + " / " + kGridDefault).c_str(), view, kGridDefault);
     info("chain f9 -> f0, whole frame / ten default slots", kFrameSlotChain, kFrameTenSlots);
-    info("rendered frame (OpenGL, wall clock) / frame logic", kRenderedFrame, kFrameTenSlots);
+    info("rendered frame (OpenGL, process CPU) / frame logic", kRenderedFrame, kFrameTenSlots);
     // What a pathological text costs a user: frames per second of the frame's logic alone (the
     // drawing adds about the rendered frame above).
     for (const char* name : {kLongNestedSines, kLongPowerTower, kLongTenNests}) {
@@ -127,7 +134,7 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
         out << line;
     }
     if (const Measurement* m = find(kRenderedFrame); m && m->microseconds > 0) {
-        std::snprintf(line, sizeof line, "  %-58s %9.0f fps\n", "rendered frames per second, uncapped", 1e6 / m->microseconds);
+        std::snprintf(line, sizeof line, "  %-58s %9.0f fps\n", "rendered frames per second of process CPU, uncapped", 1e6 / m->microseconds);
         out << line;
     }
     const Verdict verdict = Judge(budgets, wholeRun);
