@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # when set, is put in front of it, for packaging).
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test bench install screenshot clean
+.PHONY: all deps build run test bench install deb screenshot clean
 .PHONY: sanitize fuzz fuzz-build fuzz-corpus reliability
 
 # Reliability (see the README): the whole test suite under AddressSanitizer and
@@ -31,8 +31,10 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE bench
 
+# The in-process benchmarks, then the running program's cost beside a minimal window; both run
+# to the end, and either one's broken budget fails the target.
 bench: build
-	@bench/run.sh $(BUILD)/curvemill-bench
+	@status=0; bench/run.sh $(BUILD)/curvemill-bench || status=1; bench/window-cost.sh $(BUILD) || status=1; exit $$status
 
 # The prefix is compiled in (the program looks for its resources there), so it is set before
 # building.
@@ -40,6 +42,22 @@ install: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX)) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target curvemill
 	@cmake --install $(BUILD)
+
+# The Debian package, $(BUILD)/curvemill_<version>_<arch>.deb, built in a folder of its own for the
+# prefix /usr, with the compiler and linker flags Debian builds its packages with (hardening
+# included), without the tests and benchmarks.
+DEB_BUILD ?= build-deb
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb: deps
+	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCURVEMILL_TESTS=OFF -DCURVEMILL_BENCH=OFF -DCURVEMILL_SANITIZE=OFF \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
+	@cmake --build $(DEB_BUILD) -j$(JOBS) --target curvemill
+	@rm -f $(DEB_BUILD)/curvemill_*.deb
+	@cd $(DEB_BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log >&2; exit 1; }
+	@mkdir -p $(BUILD) && cp $(DEB_BUILD)/curvemill_*.deb $(BUILD)/ && ls $(BUILD)/curvemill_*.deb
 
 # Redraws docs/screenshot.png, the picture at the top of the README, with the real program.
 screenshot: deps

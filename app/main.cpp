@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "platform/WindowIcon.h"
 #include "platform/desktop/GlCanvas.h"
 #include "platform/desktop/GtkDialogs.h"
 #include "platform/desktop/SdlInput.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "curvemill: %s\n", error.c_str());
         return 1;
     }
+    window->SetIcon(plat::LoadWindowIcon());
     plat::SdlClock clock;
     plat::GlCanvas canvas(*window, clock, 60);
     plat::SdlInput input(window->Handle());

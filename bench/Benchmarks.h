@@ -22,6 +22,16 @@ inline constexpr const char* kFrameOrdinary = "frame/slot_x";
 inline constexpr const char* kFrameLong = "frame/slot_19999_chars";
 inline constexpr const char* kFrameRefused = "frame/slot_20000_chars_refused";
 
+// Long texts that no folding shortens (the 19,999-character sum above becomes one product): the
+// deepest nest of sines that fits, a tower of powers, and ten slots each holding the nest.
+inline constexpr int kNestedSineDepth = 3999;
+// Each times whole frames, and the bare evaluation of the same texts at the same 500 abscissas
+// alongside, reported in the counter below (microseconds per frame).
+inline constexpr const char* kLongNestedSines = "long_text/sin_nested_3999_deep";
+inline constexpr const char* kLongPowerTower = "long_text/power_tower_19999_chars";
+inline constexpr const char* kLongTenNests = "long_text/ten_slots_sin_nested";
+inline constexpr const char* kBareEvaluationCounter = "bare_eval_us";
+
 inline constexpr const char* kGridDefault = "grid/default_view";
 inline constexpr const char* kGridScale = "grid/scale_1e12";
 inline constexpr const char* kGridOffset = "grid/offset_1e9";
@@ -30,12 +40,14 @@ inline constexpr const char* kGridZoomedOut = "grid/after_300_zoom_out_frames";
 inline constexpr const char* kGridDensest = "grid/densest_ordinary_view";
 
 inline constexpr const char* kRenderedFrame = "render/gl_frame_ten_slots_uncapped";
+inline constexpr const char* kMinimalFrame = "render/minimal_window_frame_uncapped";
 
 // Every benchmark reports in microseconds and, besides the usual statistics of its repetitions,
 // their fastest: the machine is shared, and noise only ever adds.
 benchmark::internal::Benchmark* Configure(benchmark::internal::Benchmark* b);
 
 void RegisterFrameBenchmarks();
+void RegisterLongTextBenchmarks();
 void RegisterGridBenchmarks();
 void RegisterRenderBenchmarks();
 

@@ -14,6 +14,12 @@ namespace {
 // direction. Twice that leaves room for rounding without letting a view grow with its numbers.
 constexpr double kGridCallBound = 400;
 
+// A frame with ten slots drawn by OpenGL, held to the minimal window's frame (clear, 40 smoothed
+// lines, swap) in the same window, both by the CPU time of the whole process. It was 5 to 6.3
+// times that before frames were recorded (and still is: a frame that moves is drawn in full); the
+// goal is a frame three times cheaper.
+constexpr double kRenderedFrameBound = 1.9;
+
 }  // namespace
 
 void CollectingReporter::ReportRuns(const std::vector<Run>& reports) {
@@ -31,8 +37,9 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& reports) {
             if (run.repetitions <= 1) iterations.push_back(run);
             Measurement m;
             const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            // Benchmarks that ask for the wall clock are judged by it; the others by CPU time.
-            const bool wall = run.run_name.time_type == "real_time";
+            // Benchmarks that ask for the wall clock, or time themselves, are judged by that time;
+            // the others by CPU time.
+            const bool wall = run.run_name.time_type == "real_time" || run.run_name.time_type == "manual_time";
             m.microseconds = (wall ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) / perSecond * 1e6;
             for (const auto& [name, counter] : run.counters) m.counters[name] = counter.value;
             auto [it, fresh] = results_.emplace(run.run_name.function_name, m);
@@ -46,37 +53,25 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& reports) {
     if (!iterations.empty()) ConsoleReporter::ReportRuns(iterations);
 }
 
-bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostream& out) {
-    bool allHeld = true;
+bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostream& out, bool wholeRun) {
     char line[256];
     auto find = [&](const char* name) -> const Measurement* {
         auto it = results.find(name);
         return it == results.end() ? nullptr : &it->second;
     };
+    std::vector<BudgetResult> budgets;
     auto ratio = [&](const char* what, const char* measured, const char* reference, double limit) {
-        const Measurement* m = find(measured);
-        const Measurement* r = find(reference);
-        if (!m || !r || r->microseconds <= 0) {
-            std::snprintf(line, sizeof line, "  %-58s not measured\n", what);
-            out << line;
-            return;
-        }
-        const double value = m->microseconds / r->microseconds;
-        const bool held = value <= limit;
-        allHeld = allHeld && held;
-        std::snprintf(line, sizeof line, "  %-58s %9.1f us / %9.1f us = %5.2f  (<= %.1f)  %s\n", what,
-                      m->microseconds, r->microseconds, value, limit, held ? "ok" : "BROKEN");
-        out << line;
+        budgets.push_back(RatioBudget(results, what, measured, reference, limit));
+        out << DescribeBudget(budgets.back());
+    };
+    // A benchmark that times its reference alongside, in a counter of the same repetition.
+    auto paired = [&](const char* what, const char* name, double limit) {
+        budgets.push_back(PairedRatioBudget(results, what, name, kBareEvaluationCounter, limit));
+        out << DescribeBudget(budgets.back());
     };
     auto calls = [&](const char* view) {
-        const Measurement* m = find(view);
-        if (!m || !m->counters.count("draw_calls")) return;
-        const double n = m->counters.at("draw_calls");
-        const bool held = n <= kGridCallBound;
-        allHeld = allHeld && held;
-        std::snprintf(line, sizeof line, "  %-58s %9.0f calls            (<= %.0f)  %s\n",
-                      (std::string(view) + " drawing calls").c_str(), n, kGridCallBound, held ? "ok" : "BROKEN");
-        out << line;
+        budgets.push_back(CounterBudget(results, std::string(view) + " drawing calls", view, "draw_calls", kGridCallBound));
+        out << DescribeBudget(budgets.back());
     };
 
     out << "\nBudgets (fastest repetition of each benchmark, same run):\n";
@@ -85,6 +80,10 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
     ratio("tracing a refused 20,000-character text / tracing \"x\"", kTraceRefused, kTraceOrdinary, 2.0);
     ratio("frame with a 19,999-character text / frame with \"x\"", kFrameLong, kFrameOrdinary, 2.0);
     ratio("frame with a refused 20,000-character text / frame with \"x\"", kFrameRefused, kFrameOrdinary, 2.0);
+    // Texts no folding shortens cost what their evaluation costs; the frame adds little to it.
+    paired("frame, sin nested 3,999 deep / its bare evaluation", kLongNestedSines, 1.2);
+    paired("frame, x^x^...^x (19,999 chars) / its bare evaluation", kLongPowerTower, 1.2);
+    paired("frame, ten slots with that nest / their bare evaluation", kLongTenNests, 1.2);
     // The step rule puts grid lines 12.5 to 50 pixels apart, so an ordinary view may draw four
     // times the lines of the default one. An extreme view is held to the ordinary view whose
     // lines are as far apart (the same number of lines), and every view to a constant number of
@@ -95,6 +94,7 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
     ratio("grid after 300 zoom-out frames / densest ordinary view", kGridZoomedOut, kGridDensest, 2.0);
     for (const char* view : {kGridDefault, kGridDensest, kGridScale, kGridOffset, kGridScaleOffset, kGridZoomedOut})
         calls(view);
+    ratio("rendered frame, ten slots / minimal window's frame", kRenderedFrame, kMinimalFrame, kRenderedFrameBound);
 
     out << "\nFor information:\n";
     auto info = [&](const char* what, const char* measured, const char* reference) {
@@ -108,7 +108,18 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
     for (const char* view : {kGridDensest, kGridScale, kGridScaleOffset, kGridZoomedOut})
         info((std::string(view) + " / " + kGridDefault).c_str(), view, kGridDefault);
     info("chain f9 -> f0, whole frame / ten default slots", kFrameSlotChain, kFrameTenSlots);
-    info("rendered frame (OpenGL, wall clock) / frame logic", kRenderedFrame, kFrameTenSlots);
+    info("rendered frame (OpenGL, process CPU) / frame logic", kRenderedFrame, kFrameTenSlots);
+    // What a pathological text costs a user: frames per second of the frame's logic alone (the
+    // drawing adds about the rendered frame above).
+    for (const char* name : {kLongNestedSines, kLongPowerTower, kLongTenNests}) {
+        const Measurement* m = find(name);
+        const Measurement* r = find(kFrameTenSlots);
+        if (!m || !r || !(m->microseconds > 0) || !(r->microseconds > 0)) continue;
+        std::snprintf(line, sizeof line, "  %-58s %9.1f us / %9.1f us = %5.0f, %6.1f fps\n",
+                      (std::string(name) + " / " + kFrameTenSlots).c_str(), m->microseconds, r->microseconds,
+                      m->microseconds / r->microseconds, 1e6 / m->microseconds);
+        out << line;
+    }
     for (const char* name : {kTraceLong, kTraceRefused}) {
         const Measurement* m = find(name);
         if (m && m->counters.count("first_frame_us")) {
@@ -123,11 +134,12 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
         out << line;
     }
     if (const Measurement* m = find(kRenderedFrame); m && m->microseconds > 0) {
-        std::snprintf(line, sizeof line, "  %-58s %9.0f fps\n", "rendered frames per second, uncapped", 1e6 / m->microseconds);
+        std::snprintf(line, sizeof line, "  %-58s %9.0f fps\n", "rendered frames per second of process CPU, uncapped", 1e6 / m->microseconds);
         out << line;
     }
-    out << (allHeld ? "\nAll budgets hold.\n" : "\nSome budgets are BROKEN.\n");
-    return allHeld;
+    const Verdict verdict = Judge(budgets, wholeRun);
+    out << "\n" << verdict.summary << "\n";
+    return verdict.passed;
 }
 
 }  // namespace bench

@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+#include "bench/BudgetCheck.h"
 
-struct Measurement {
-    double microseconds = 0.0;  // per iteration: CPU time, or wall time where the benchmark asks
-    std::map<std::string, double> counters;
-};
+namespace bench {
 
 // Keeps each benchmark's fastest repetition, under its registered name, and shows only that
 // (the "min" line) on the console, besides any benchmark that was skipped.
@@ -31,9 +28,9 @@ private:
     std::vector<std::string> skipped_;
 };
 
-// Prints every budget with its measured ratio and returns whether all of them hold. A budget
-// whose benchmarks did not run (filtered out) is shown as not measured and does not fail.
-bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostream& out);
+// Prints every budget with its measured ratio and the verdict, and returns whether the run
+// passes (see Judge): `wholeRun` when no filter left benchmarks out.
+bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostream& out, bool wholeRun);
 
 // The name under which the fastest repetition is reported.
 inline constexpr const char* kFastestStatistic = "min";

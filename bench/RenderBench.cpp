@@ -1,6 +1,7 @@
 // A whole frame drawn by the real OpenGL layer into a real window, presented without pacing, so
 // that its time is what a frame costs and not what the frame rate allows. Needs an X display
 // (make bench starts a virtual one when there is none).
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "bench/BenchApp.h"
 #include "bench/Benchmarks.h"
 #include "platform/desktop/GlCanvas.h"
+#include "platform/desktop/ScreenDamage.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/Window.h"
 
@@ -44,30 +46,75 @@ struct RenderWindow {
     }
 };
 
-void RenderedFrameWithTenSlots(benchmark::State& state) {
+// The run's one window, or nullptr (and the benchmark skipped) when there is none.
+RenderWindow* SharedWindow(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no X display: run under xvfb-run, or use make bench, which starts one");
-        return;
+        return nullptr;
     }
-    static RenderWindow rendered;
-    if (!rendered.canvas) {
-        state.SkipWithError(("no window: " + rendered.error).c_str());
-        return;
+    static RenderWindow window;
+    if (!window.canvas) {
+        state.SkipWithError(("no window: " + window.error).c_str());
+        return nullptr;
     }
+    return &window;
+}
+
+void RenderedFrameWithTenSlots(benchmark::State& state) {
+    RenderWindow* shared = SharedWindow(state);
+    if (!shared) return;
+    RenderWindow& rendered = *shared;
     rendered.ResetState();
     BenchApp bench(*rendered.canvas, *rendered.input);
     bench.SwitchOnDefaultSlots();
     bench.Frames(3);
     app::App& app = bench.App();
-    for (auto _ : state) app.Frame();
+    // The same picture every frame, drawn and presented every frame as if it moved: an unchanged
+    // frame would otherwise not be drawn at all.
+    for (auto _ : state) {
+        plat::MarkScreenDamaged();
+        app.Frame();
+    }
+}
+
+// The frame of the minimal window (bench/minimal/), in the same window: clear, 40 grey one-pixel
+// smoothed lines, swap. The reference the rendered frame is held to.
+void MinimalWindowFrame(benchmark::State& state) {
+    RenderWindow* rendered = SharedWindow(state);
+    if (!rendered) return;
+    // The drawing layer keeps track of the OpenGL state it set; it gets it back as it was.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glLineWidth(1);
+    for (auto _ : state) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4ub(100, 100, 100, 255);
+        glBegin(GL_LINES);
+        for (int i = 0; i < 20; ++i) {
+            const float x = 25.5f + 50 * i, y = 12.5f + 25 * i;
+            glVertex2f(x, 0);
+            glVertex2f(x, 500);
+            glVertex2f(0, y);
+            glVertex2f(1000, y);
+        }
+        glEnd();
+        rendered->window->Swap();
+    }
+    glPopAttrib();
 }
 
 }  // namespace
 
 void RegisterRenderBenchmarks() {
-    // llvmpipe renders on threads of its own: only the wall clock sees the whole frame.
-    Configure(benchmark::RegisterBenchmark(kRenderedFrame, RenderedFrameWithTenSlots)->UseRealTime());
+    // llvmpipe renders on threads of its own, so the frames are judged by the CPU time of the
+    // whole process. Not by the wall clock: a swap waits for the X server, which on a loaded
+    // machine waits for the processor, and the minimal frame is mostly that wait.
+    Configure(benchmark::RegisterBenchmark(kRenderedFrame, RenderedFrameWithTenSlots)->MeasureProcessCPUTime());
+    Configure(benchmark::RegisterBenchmark(kMinimalFrame, MinimalWindowFrame)->MeasureProcessCPUTime());
 }
 
 }  // namespace bench

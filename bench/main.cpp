@@ -1,5 +1,7 @@
 // curvemill-bench: the benchmarks, then the budgets checked on their results. Exits with 1 when
-// a budget is broken, so that a slower program cannot pass unnoticed.
+// a budget is broken, so that a slower program cannot pass unnoticed, and when a whole run left
+// a budget unmeasured (a benchmark skipped itself or gave no figure). With --benchmark_filter the
+// budgets whose benchmarks were left out are reported as not checked.
 //
 // Google Benchmark's own flags work as usual. Unless given, short repetitions are chosen
 // (--benchmark_min_time=0.1 --benchmark_repetitions=5), interleaved at random across benchmarks:
@@ -55,8 +57,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
 
+    // Google Benchmark takes the filter from --benchmark_filter or from BENCHMARK_FILTER; empty,
+    // "." and "all" select every benchmark.
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    const bool wholeRun = filter.empty() || filter == "." || filter == "all";
+
     bench::EnterResourceFolder();
     bench::RegisterFrameBenchmarks();
+    bench::RegisterLongTextBenchmarks();
     bench::RegisterGridBenchmarks();
     bench::RegisterRenderBenchmarks();
 
@@ -65,7 +73,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     for (const std::string& s : reporter.Skipped()) std::cout << "skipped: " << s << "\n";
-    const bool held = bench::CheckBudgets(reporter.Results(), std::cout);
+    const bool held = bench::CheckBudgets(reporter.Results(), std::cout, wholeRun);
     std::cout.flush();
     return held ? 0 : 1;
 }

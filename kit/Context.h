@@ -129,7 +129,6 @@ private:
     int lastPointerX_ = 0, lastPointerY_ = 0;
     bool wheelRead_ = false;
     int wheelPosition_ = 0, wheelDelta_ = 0;
-    Modifiers mods_;
     static constexpr int kButtons = 3;
     std::array<bool, kButtons + 1> wasDown_{};       // by button number, 1 to 3
     std::array<Gadget*, kButtons + 1> captured_{};   // where each held button went down

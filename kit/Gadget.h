@@ -19,7 +19,7 @@ struct Color {
     bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
-// The modifier keys as they stand in the frame a key arrives in.
+// The modifier keys held when a key came.
 struct Modifiers {
     bool shift = false, control = false, alt = false;
 };

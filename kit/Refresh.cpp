@@ -90,9 +90,6 @@ void Context::ReadPointer() {
     wheelDelta_ = wheelRead_ ? z - wheelPosition_ : 0;
     wheelPosition_ = z;
     wheelRead_ = true;
-    mods_.shift = input_.KeyDown(plat::vk::Shift);
-    mods_.control = input_.KeyDown(plat::vk::Control);
-    mods_.alt = input_.KeyDown(plat::vk::Alt);
 }
 
 Gadget* Context::HitIn(Gadget& gadget, const plat::Rect& clip, int x, int y) const {
@@ -145,10 +142,11 @@ void Context::FeedMouse() {
 
 void Context::FeedKeyboard() {
     for (const plat::KeyStroke& stroke : input_.TakeKeyStrokes()) {
+        const Modifiers mods{stroke.shift, stroke.control, stroke.alt};
         if (stroke.kind == plat::KeyStroke::Press) {
-            if (stroke.vk == plat::vk::Tab && !mods_.alt) {
+            if (stroke.vk == plat::vk::Tab && !mods.alt) {
                 pendingCharacterKey_ = 0;
-                MoveFocus(mods_.shift ? -1 : 1);
+                MoveFocus(mods.shift ? -1 : 1);
                 continue;
             }
             KeyEvent key;
@@ -156,7 +154,7 @@ void Context::FeedKeyboard() {
             key.vk = stroke.vk;
             key.repeat = stroke.repeat;
             key.typesCharacter = TypesCharacter(stroke.vk);
-            key.mods = mods_;
+            key.mods = mods;
             pendingCharacterKey_ = key.typesCharacter ? stroke.vk : 0;
             Deliver(key);
             continue;
@@ -167,7 +165,7 @@ void Context::FeedKeyboard() {
             key.kind = KeyEvent::Char;
             key.ch = c;
             key.vk = pendingCharacterKey_ ? pendingCharacterKey_ : KeyCodeOfCharacter(c);
-            key.mods = mods_;
+            key.mods = mods;
             // One key press types one character; any further characters of the same text
             // (an input method's word) report their own codes.
             pendingCharacterKey_ = 0;

@@ -23,9 +23,8 @@ const char kHelpText[] =
 bool tGui::KeyCommands() {
     plat::Input& input = platform_.input;
     plat::Output& out = platform_.out;
-    // A letter's hit count is read (and so reset) only while Control is down: a C typed into a
-    // box earlier is still pending and runs with the next Control press.
-    bool control = input.KeyDown(plat::vk::LControl) || input.KeyDown(plat::vk::RControl);
+    // Only letters pressed while Control was held count; the rest are dropped, so a p typed into
+    // a box earlier never opens the save dialog with a later Ctrl+C.
     kit::Gadget* focused = kit::ActiveGadget();
     auto focusedBox = [&]() -> kit::TextBox* {
         for (kit::TextBox* box : txtExpr)
@@ -33,7 +32,7 @@ bool tGui::KeyCommands() {
         return nullptr;
     };
 
-    if (control && input.KeyHit(plat::vk::KeyC)) {
+    if (input.ControlKeyHit(plat::vk::KeyC)) {
         if (!Clip) Clip = platform_.clipboards.Create();
         if (Clip) {
             Clip->Clear();
@@ -44,7 +43,7 @@ bool tGui::KeyCommands() {
         }
     }
 
-    if (control && input.KeyHit(plat::vk::KeyV)) {
+    if (input.ControlKeyHit(plat::vk::KeyV)) {
         if (!Clip) {
             Clip = platform_.clipboards.Create();
             if (Clip) return false;
@@ -54,7 +53,7 @@ bool tGui::KeyCommands() {
         }
     }
 
-    if (control && input.KeyHit(plat::vk::KeyP)) {
+    if (input.ControlKeyHit(plat::vk::KeyP)) {
         // The back buffer holds the grid and the curves only: the panel and the texts come later.
         plat::Image image = platform_.canvas.GrabPixmap(0, 0, plot::kSize, plot::kSize);
         // The dialog splits its path into a folder and a proposed name; ending the folder with a

@@ -1,10 +1,9 @@
 #pragma once
 // Polled keyboard and mouse. Keys are Windows virtual-key codes (platform/Keys.h).
 //
-// A key or button counts as down in a frame when it was down at any moment since the previous
-// Poll: held now, pressed since (even if released again), or released since. So a press and
-// release between two polls (a synthetic click) is seen as down for one frame, a fast chord reads
-// its modifier as down in whichever frame its letter lands, and a release shows one frame late.
+// A key or button counts as down in a frame when it is held at the Poll or was pressed since the
+// previous one. So a press and release between two polls (a synthetic click, a fast chord) is
+// seen as down for one frame, and a key held through N polls reads as down in exactly N.
 #include <string>
 #include <vector>
 
@@ -17,6 +16,9 @@ struct KeyStroke {
     int vk = 0;            // Press: the virtual-key code
     bool repeat = false;   // Press: an auto-repeat of a held key
     std::string text;      // Text: UTF-8 characters typed
+    // The modifiers held when it came. A frame's own reading can differ: Shift pressed in one
+    // frame and let go in the next, right after the Home it was pressed for.
+    bool shift = false, control = false, alt = false;
 };
 
 class Input {
@@ -26,7 +28,10 @@ public:
     virtual void Poll() = 0;
 
     virtual int KeyHit(int vk) = 0;    // presses since the last read (no auto-repeat); reading resets
-    virtual bool KeyDown(int vk) = 0;  // down at some moment since the previous poll
+    // Of those presses, the ones made while a Control key was held. Reading resets both counts,
+    // so presses made without Control are dropped rather than kept for a later Control.
+    virtual int ControlKeyHit(int vk) = 0;
+    virtual bool KeyDown(int vk) = 0;  // held at the poll, or pressed since the previous one
     virtual int MouseX() = 0;          // pointer position in client pixels
     virtual int MouseY() = 0;
     virtual int MouseHit(int button) = 0;   // button 1 left, 2 right, 3 middle; reading resets

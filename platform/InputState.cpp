@@ -5,19 +5,23 @@
 
 namespace plat {
 
-void InputState::KeyPressed(int vk, bool repeat) {
-    if (!ValidKey(vk)) return;
-    const int generic = GenericModifierOf(vk);
+void InputState::KeyPressed(int code, bool repeat) {
+    if (!ValidKey(code)) return;
+    const int generic = GenericModifierOf(code);
+    // Control held before this press; a Control key's own press is not "with Control".
+    const bool withControl = Held(vk::Control);
+    keys_.held[code] = true;
+    strokes_.push_back(Stroke(KeyStroke::Press));
     // The widget kit gets the generic code of a modifier, as a Windows key message carries it;
     // which side was pressed is still there through KeyDown.
-    strokes_.push_back({KeyStroke::Press, generic ? generic : vk, repeat, {}});
-    keys_.held[vk] = true;
+    strokes_.back().vk = generic ? generic : code;
+    strokes_.back().repeat = repeat;
     if (repeat) return;
-    ++keys_.hits[vk];
-    keys_.downSinceEnd[vk] = true;
-    if (generic) {
-        ++keys_.hits[generic];
-        keys_.downSinceEnd[generic] = true;
+    for (int key : {code, generic}) {
+        if (!key) continue;
+        ++keys_.hits[key];
+        if (withControl) ++keys_.hitsWithControl[key];
+        keys_.pressedSinceEnd[key] = true;
     }
 }
 
@@ -26,13 +30,24 @@ void InputState::KeyReleased(int vk) {
 }
 
 void InputState::TextTyped(const std::string& utf8) {
-    if (!utf8.empty()) strokes_.push_back({KeyStroke::Text, 0, false, utf8});
+    if (utf8.empty()) return;
+    strokes_.push_back(Stroke(KeyStroke::Text));
+    strokes_.back().text = utf8;
+}
+
+KeyStroke InputState::Stroke(KeyStroke::Kind kind) const {
+    KeyStroke stroke;
+    stroke.kind = kind;
+    stroke.shift = Held(vk::Shift);
+    stroke.control = Held(vk::Control);
+    stroke.alt = Held(vk::Alt);
+    return stroke;
 }
 
 void InputState::ButtonPressed(int button) {
     if (!ValidButton(button)) return;
     buttons_.held[button] = true;
-    buttons_.downSinceEnd[button] = true;
+    buttons_.pressedSinceEnd[button] = true;
     ++buttons_.hits[button];
 }
 
@@ -54,9 +69,9 @@ void InputState::CloseRequested() { closeRequested_ = true; }
 
 void InputState::ReleaseAll() {
     keys_.held.fill(false);
-    keys_.downSinceEnd.fill(false);
+    keys_.pressedSinceEnd.fill(false);
     buttons_.held.fill(false);
-    buttons_.downSinceEnd.fill(false);
+    buttons_.pressedSinceEnd.fill(false);
 }
 
 bool InputState::Held(int key) const {
@@ -70,14 +85,13 @@ bool InputState::Held(int key) const {
 }
 
 void InputState::EndOfEvents() {
-    // What is held now is down at the start of the next interval as well.
     for (int key = 0; key < kKeyCount; ++key) {
-        keys_.downThisFrame[key] = keys_.downSinceEnd[key] || Held(key);
-        keys_.downSinceEnd[key] = Held(key);
+        keys_.downThisFrame[key] = keys_.pressedSinceEnd[key] || Held(key);
+        keys_.pressedSinceEnd[key] = false;
     }
     for (int b = 0; b < kButtonCount; ++b) {
-        buttons_.downThisFrame[b] = buttons_.downSinceEnd[b] || buttons_.held[b];
-        buttons_.downSinceEnd[b] = buttons_.held[b];
+        buttons_.downThisFrame[b] = buttons_.pressedSinceEnd[b] || buttons_.held[b];
+        buttons_.pressedSinceEnd[b] = false;
     }
 }
 
@@ -85,6 +99,15 @@ int InputState::KeyHit(int vk) {
     if (!ValidKey(vk)) return 0;
     const int n = keys_.hits[vk];
     keys_.hits[vk] = 0;
+    keys_.hitsWithControl[vk] = 0;
+    return n;
+}
+
+int InputState::ControlKeyHit(int vk) {
+    if (!ValidKey(vk)) return 0;
+    const int n = keys_.hitsWithControl[vk];
+    keys_.hits[vk] = 0;
+    keys_.hitsWithControl[vk] = 0;
     return n;
 }
 

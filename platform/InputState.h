@@ -4,14 +4,14 @@
 // EndOfEvents() once the pump is done; the application then reads the Input queries.
 //
 // Rules kept here:
-// - a key or button reads as down in a frame when it was down at any moment since the previous
-//   EndOfEvents(): held now, pressed and released again in between, or released in between.
-//   Synthetic chords need this: `xdotool key ctrl+c` spaces its events a few milliseconds apart,
-//   so the frame boundary often falls inside the chord (measured: in about half the cases C
-//   arrived in the frame after Control went down and both were released in that same frame).
-//   A person holding Control for a tenth of a second is seen the same either way; the price is
-//   that a release shows one frame late.
+// - a key or button reads as down in a frame when it is held at EndOfEvents() or was pressed
+//   since the previous one. A press and release between two polls (a synthetic click, or
+//   `xdotool key ctrl+c`, whose four events often all fall between two frames) is thus seen for
+//   one frame, while the release of a key that the previous frame already saw down shows at once:
+//   a key held through N frames reads as down in exactly N.
 // - hit counts grow with every press that is not an auto-repeat and only reading resets them;
+//   each press also records whether a Control key was held at that moment, so that a letter
+//   typed into a box long ago never turns into a Control command later;
 // - a side-specific modifier (160..165) also drives its generic code (16, 17, 18): the generic
 //   key is held while either side is, and pressing either side is a hit for it too.
 #include <array>
@@ -42,6 +42,7 @@ public:
 
     // ---- the queries of plat::Input ----
     int KeyHit(int vk);
+    int ControlKeyHit(int vk);
     bool KeyDown(int vk) const;
     int MouseX() const { return mouseX_; }
     int MouseY() const { return mouseY_; }
@@ -61,13 +62,15 @@ private:
     template <int N>
     struct Track {
         std::array<bool, N> held{};
-        std::array<bool, N> downSinceEnd{};  // down at some moment since the last EndOfEvents
+        std::array<bool, N> pressedSinceEnd{};
         std::array<bool, N> downThisFrame{};
         std::array<int, N> hits{};
+        std::array<int, N> hitsWithControl{};  // keys only: the hits made while Control was held
     };
     static bool ValidKey(int vk) { return vk > 0 && vk < kKeyCount; }
     static bool ValidButton(int b) { return b > 0 && b < kButtonCount; }
     bool Held(int key) const;
+    KeyStroke Stroke(KeyStroke::Kind kind) const;  // with the modifiers held now
 
     Track<kKeyCount> keys_;
     Track<kButtonCount> buttons_;

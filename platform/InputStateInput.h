@@ -11,6 +11,7 @@ namespace plat {
 class InputStateInput : public Input {
 public:
     int KeyHit(int vk) override { return state_.KeyHit(vk); }
+    int ControlKeyHit(int vk) override { return state_.ControlKeyHit(vk); }
     bool KeyDown(int vk) override { return state_.KeyDown(vk); }
     int MouseX() override { return state_.MouseX(); }
     int MouseY() override { return state_.MouseY(); }

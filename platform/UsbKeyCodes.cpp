@@ -39,7 +39,28 @@ constexpr Pair kSingles[] = {
     {228, vk::RControl},  {229, vk::RShift},   {230, vk::RAlt},     {231, 92},  // right GUI
 };
 
+struct Sign {
+    int character;
+    int vk;
+};
+
+// The signs that US keys type unshifted, with their codes.
+constexpr Sign kSigns[] = {
+    {';', vk::Semicolon}, {'=', vk::Equals},   {',', vk::Comma},     {'-', vk::Minus},
+    {'.', vk::Period},    {'/', vk::Slash},    {'`', vk::Grave},     {'[', vk::LBracket},
+    {'\\', vk::Backslash}, {']', vk::RBracket}, {'\'', vk::Quote},
+};
+
 }  // namespace
+
+int VirtualKeyFromKey(int usage, int typed) {
+    if (typed >= 'a' && typed <= 'z') return vk::KeyA + (typed - 'a');
+    if (typed >= 'A' && typed <= 'Z') return vk::KeyA + (typed - 'A');
+    if (usage >= kUsageA && usage <= kUsageZ)
+        for (const Sign& sign : kSigns)
+            if (sign.character == typed) return sign.vk;
+    return VirtualKeyFromUsbUsage(usage);
+}
 
 int VirtualKeyFromUsbUsage(int usage) {
     if (usage >= kUsageA && usage <= kUsageZ) return vk::KeyA + (usage - kUsageA);

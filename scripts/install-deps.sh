@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running, testing and benchmarking need,
+# Installs every Debian 12 package that building, running, testing, benchmarking and packaging need,
 # then puts the two TrueType fonts where the program looks for them.
 # Idempotent: quiet and quick when everything is already present.
 set -euo pipefail
@@ -11,9 +11,10 @@ packages=(
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri mesa-utils
   libgtk-3-dev libmuparser-dev libpng-dev zlib1g-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool xclip x11-utils imagemagick locales
-  fonts-terminus fonts-misaki
+  xvfb xauth xdotool xclip x11-utils x11-xkb-utils imagemagick locales
+  fonts-proggy fonts-misaki
   desktop-file-utils appstream groff-base
+  dpkg-dev lintian file
   clang libclang-rt-14-dev
 )
 

@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include <SDL.h>
+
+#include "platform/LineClip.h"
+#include "platform/desktop/ScreenDamage.h"
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -48,11 +53,43 @@ void KeepFreedMemory() {
 #endif
 }
 
+// Any change to the window itself (exposed, shown, restored, moved, focus gained or lost) may have
+// lost its content or changes what the panel shows.
+int WatchWindowEvents(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT) MarkScreenDamaged();
+    return 0;
+}
+
+template <typename T>
+bool SameData(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
 }  // namespace
 
 bool GlCanvas::BatchKey::operator==(const BatchKey& o) const {
     return textured == o.textured && texture == o.texture && glyphs == o.glyphs && blend == o.blend &&
            lineWidth == o.lineWidth && scissor == o.scissor && std::memcmp(rgba, o.rgba, 4) == 0;
+}
+
+bool GlCanvas::Command::operator==(const Command& o) const {
+    return clear == o.clear && key == o.key && lineFrom == o.lineFrom && lineEnd == o.lineEnd &&
+           triangleFrom == o.triangleFrom && triangleEnd == o.triangleEnd && texturedFrom == o.texturedFrom &&
+           texturedEnd == o.texturedEnd && pixelFrom == o.pixelFrom && pixelEnd == o.pixelEnd;
+}
+
+// Bitwise: the same bits sent draw the same picture.
+bool GlCanvas::Frame::operator==(const Frame& o) const {
+    return commands == o.commands && SameData(lines, o.lines) && SameData(triangles, o.triangles) &&
+           SameData(textured, o.textured) && SameData(pixels, o.pixels);
+}
+
+void GlCanvas::Frame::Clear() {
+    commands.clear();
+    lines.clear();
+    triangles.clear();
+    textured.clear();
+    pixels.clear();
 }
 
 GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
@@ -73,6 +110,8 @@ GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnableClientState(GL_VERTEX_ARRAY);
+    SDL_AddEventWatch(WatchWindowEvents, nullptr);
+    damageSeen_ = ScreenDamageCount();
     GLfloat range[2] = {1, 1};
     glGetFloatv(GL_SMOOTH_LINE_WIDTH_RANGE, range);
     lineWidthMin_ = range[0] > 0 ? range[0] : 1;
@@ -84,7 +123,7 @@ GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-GlCanvas::~GlCanvas() = default;
+GlCanvas::~GlCanvas() { SDL_DelEventWatch(WatchWindowEvents, nullptr); }
 
 // ---------------- state ----------------
 
@@ -114,6 +153,18 @@ GlCanvas::BatchKey GlCanvas::KeyFor(bool textured, GLuint texture, bool glyphs) 
     return key;
 }
 
+const GlCanvas::BatchKey& GlCanvas::PlainKey() {
+    const DrawState& s = state_;
+    const DrawState& f = plainFrom_;
+    if (!plainKnown_ || s.r != f.r || s.g != f.g || s.b != f.b || !(s.alpha == f.alpha) || s.blend != f.blend ||
+        !(s.lineWidth == f.lineWidth) || !(s.viewport == f.viewport) || !(s.clip == f.clip)) {
+        plainKey_ = KeyFor(false, 0, false);
+        plainFrom_ = s;
+        plainKnown_ = true;
+    }
+    return plainKey_;
+}
+
 void GlCanvas::Begin(const BatchKey& key) {
     if (!(key == key_)) {
         Flush();
@@ -122,11 +173,18 @@ void GlCanvas::Begin(const BatchKey& key) {
 }
 
 void GlCanvas::ApplyState(const BatchKey& key) {
-    SetScissor(key.scissor);
-    glColor4ub(key.rgba[0], key.rgba[1], key.rgba[2], key.rgba[3]);
-    float width = key.lineWidth;
-    if (!(width > 0)) width = lineWidthMin_;
-    glLineWidth(std::clamp(width, lineWidthMin_, lineWidthMax_));
+    const bool known = stateKnown_;
+    const BatchKey was = applied_;
+    stateKnown_ = true;
+    applied_ = key;
+    if (!known || !(was.scissor == key.scissor)) SetScissor(key.scissor);
+    if (!known || std::memcmp(was.rgba, key.rgba, 4) != 0) glColor4ub(key.rgba[0], key.rgba[1], key.rgba[2], key.rgba[3]);
+    if (!known || was.lineWidth != key.lineWidth) {
+        float width = key.lineWidth;
+        if (!(width > 0)) width = lineWidthMin_;
+        glLineWidth(std::clamp(width, lineWidthMin_, lineWidthMax_));
+    }
+    if (known && was.blend == key.blend && was.glyphs == key.glyphs) return;
 
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_BLEND);
@@ -156,34 +214,74 @@ void GlCanvas::ApplyState(const BatchKey& key) {
     }
 }
 
+void GlCanvas::Flush() {
+    if (frame_.lines.size() == batchLines_ && frame_.triangles.size() == batchTriangles_ &&
+        frame_.textured.size() == batchTextured_ && frame_.pixels.size() == batchPixels_)
+        return;
+    Command command;
+    command.key = key_;
+    command.lineFrom = batchLines_;
+    command.lineEnd = batchLines_ = frame_.lines.size();
+    command.triangleFrom = batchTriangles_;
+    command.triangleEnd = batchTriangles_ = frame_.triangles.size();
+    command.texturedFrom = batchTextured_;
+    command.texturedEnd = batchTextured_ = frame_.textured.size();
+    command.pixelFrom = batchPixels_;
+    command.pixelEnd = batchPixels_ = frame_.pixels.size();
+    frame_.commands.push_back(command);
+}
+
+void GlCanvas::Submit() {
+    for (; submitted_ < frame_.commands.size(); ++submitted_) SubmitCommand(frame_.commands[submitted_]);
+}
+
+void GlCanvas::SubmitNow() {
+    Flush();
+    Submit();
+    mustPresent_ = true;
+}
+
 // Within one batch every call has the same colour, alpha, blend and clip. Drawing the same
 // colour in any order gives the same pixels under each blend mode (each pixel ends as that
 // colour mixed with what was there by the product of the coverages), so the rectangles of a
 // batch are drawn before its lines without changing the picture.
-void GlCanvas::Flush() {
-    if (lines_.empty() && triangles_.empty() && textured_.empty()) return;
-    ApplyState(key_);
-    if (key_.textured) {
+void GlCanvas::SubmitCommand(const Command& c) {
+    if (c.clear) {
+        if (!stateKnown_ || !(applied_.scissor == c.key.scissor)) SetScissor(c.key.scissor);
+        applied_.scissor = c.key.scissor;
+        glClearColor(c.key.rgba[0] / 255.0f, c.key.rgba[1] / 255.0f, c.key.rgba[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    ApplyState(c.key);
+    if (c.texturedEnd > c.texturedFrom) {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, key_.texture);
+        glBindTexture(GL_TEXTURE_2D, c.key.texture);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), textured_.data());
-        glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), textured_.data() + 2);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textured_.size() / 4));
+        const float* v = frame_.textured.data() + c.texturedFrom;
+        glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), v);
+        glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), v + 2);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((c.texturedEnd - c.texturedFrom) / 4));
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisable(GL_TEXTURE_2D);
     }
-    if (!triangles_.empty()) {
-        glVertexPointer(2, GL_FLOAT, 0, triangles_.data());
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles_.size() / 2));
+    if (c.triangleEnd > c.triangleFrom) {
+        glVertexPointer(2, GL_FLOAT, 0, frame_.triangles.data() + c.triangleFrom);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((c.triangleEnd - c.triangleFrom) / 2));
     }
-    if (!lines_.empty()) {
-        glVertexPointer(2, GL_FLOAT, 0, lines_.data());
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines_.size() / 2));
+    if (c.pixelEnd > c.pixelFrom) {
+        pixelQuads_.clear();
+        for (size_t i = c.pixelFrom; i < c.pixelEnd; i += 2) {
+            const float px = frame_.pixels[i], py = frame_.pixels[i + 1];
+            AddQuad(pixelQuads_, {px, py}, {px + 1, py}, {px + 1, py + 1}, {px, py + 1});
+        }
+        glVertexPointer(2, GL_FLOAT, 0, pixelQuads_.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(pixelQuads_.size() / 2));
     }
-    lines_.clear();
-    triangles_.clear();
-    textured_.clear();
+    if (c.lineEnd > c.lineFrom) {
+        glVertexPointer(2, GL_FLOAT, 0, frame_.lines.data() + c.lineFrom);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>((c.lineEnd - c.lineFrom) / 2));
+    }
 }
 
 bool GlCanvas::Untransformed() const {
@@ -202,9 +300,12 @@ GlCanvas::Point GlCanvas::Map(float anchorX, float anchorY, float dx, float dy) 
 }
 
 void GlCanvas::AddQuad(std::vector<float>& out, Point a, Point b, Point c, Point d) {
+    const size_t at = out.size();
+    out.resize(at + 12);
+    float* v = out.data() + at;
     for (const Point& p : {a, b, c, a, c, d}) {
-        out.push_back(p.x);
-        out.push_back(p.y);
+        *v++ = p.x;
+        *v++ = p.y;
     }
 }
 
@@ -214,41 +315,63 @@ void GlCanvas::AddTexturedQuad(float anchorX, float anchorY, float x0, float y0,
     const Point c = Map(anchorX, anchorY, x1, y1), d = Map(anchorX, anchorY, x0, y1);
     const float corners[6][4] = {{a.x, a.y, u0, v0}, {b.x, b.y, u1, v0}, {c.x, c.y, u1, v1},
                                  {a.x, a.y, u0, v0}, {c.x, c.y, u1, v1}, {d.x, d.y, u0, v1}};
-    for (const auto& v : corners) textured_.insert(textured_.end(), v, v + 4);
+    for (const auto& v : corners) frame_.textured.insert(frame_.textured.end(), v, v + 4);
 }
 
 // ---------------- drawing ----------------
 
 void GlCanvas::Cls() {
     Flush();
-    SetScissor(Scissor(false));
-    glClearColor(ToByte(state_.clsR) / 255.0f, ToByte(state_.clsG) / 255.0f, ToByte(state_.clsB) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    Command clear;
+    clear.clear = true;
+    clear.key.scissor = Scissor(false);
+    clear.key.rgba[0] = ToByte(state_.clsR);
+    clear.key.rgba[1] = ToByte(state_.clsG);
+    clear.key.rgba[2] = ToByte(state_.clsB);
+    clear.lineFrom = clear.lineEnd = batchLines_;
+    clear.triangleFrom = clear.triangleEnd = batchTriangles_;
+    clear.texturedFrom = clear.texturedEnd = batchTextured_;
+    clear.pixelFrom = clear.pixelEnd = batchPixels_;
+    frame_.commands.push_back(clear);
 }
 
 void GlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
     if (!Finite(x1, y1) || !Finite(x2, y2)) return;
-    Begin(KeyFor(false, 0, false));
-    // Without a transformation the far end is taken as given, not rebuilt from a difference
-    // that loses bits when the ends lie far apart.
-    const bool plain = Untransformed();
-    Point a = plain ? Point{x1, y1} : Map(x1, y1, 0, 0);
-    Point b = plain ? Point{x2, y2} : Map(x1, y1, x2 - x1, y2 - y1);
-    // Lines run through pixel centres (see the header).
-    a = {a.x + 0.5f, a.y + 0.5f};
-    b = {b.x + 0.5f, b.y + 0.5f};
-    lines_.insert(lines_.end(), {a.x, a.y, b.x, b.y});
-    if (lastPixel) {
-        // The pixel that contains the end point, whole.
-        const float px = std::floor(b.x), py = std::floor(b.y);
-        AddQuad(triangles_, {px, py}, {px + 1, py}, {px + 1, py + 1}, {px, py + 1});
+    Begin(PlainKey());
+    // Window positions in double precision: without a transformation the far end is taken as
+    // given, not rebuilt from a difference that loses bits when the ends lie far apart. Lines run
+    // through pixel centres (see the header).
+    Segment line{double(x1) + 0.5, double(y1) + 0.5, double(x2) + 0.5, double(y2) + 0.5};
+    if (!Untransformed()) {
+        const Point a = Map(x1, y1, 0, 0), b = Map(x1, y1, x2 - x1, y2 - y1);
+        line = Segment{double(a.x) + 0.5, double(a.y) + 0.5, double(b.x) + 0.5, double(b.y) + 0.5};
+    }
+    const double endX = line.x2, endY = line.y2;
+    // Only the part within reach of the scissor rectangle is handed over. The margin covers the
+    // line's width and its smoothed edge, so the pixels inside are the same as for the whole line.
+    const Rect& s = key_.scissor;
+    const double margin = std::max(1.0f, key_.lineWidth) + 2.0;
+    const ClipBox box{s.x - margin, s.y - margin, double(s.x) + s.w + margin, double(s.y) + s.h + margin};
+    const bool inside = line.x1 >= box.left && line.x1 <= box.right && line.y1 >= box.top && line.y1 <= box.bottom &&
+                        endX >= box.left && endX <= box.right && endY >= box.top && endY <= box.bottom;
+    if (!inside && !ClipSegment(line, box)) return;
+    std::vector<float>& lines = frame_.lines;
+    lines.push_back(float(line.x1));
+    lines.push_back(float(line.y1));
+    lines.push_back(float(line.x2));
+    lines.push_back(float(line.y2));
+    if (lastPixel && line.x2 == endX && line.y2 == endY) {
+        // The pixel that contains the end point, whole. An end that was cut lies beyond the
+        // scissor rectangle, and so does its pixel.
+        frame_.pixels.push_back(float(std::floor(endX)));
+        frame_.pixels.push_back(float(std::floor(endY)));
     }
 }
 
 void GlCanvas::DrawRect(float x, float y, float w, float h) {
     if (!Finite(x, y) || !Finite(w, h) || w == 0 || h == 0) return;
-    Begin(KeyFor(false, 0, false));
-    AddQuad(triangles_, Map(x, y, 0, 0), Map(x, y, w, 0), Map(x, y, w, h), Map(x, y, 0, h));
+    Begin(PlainKey());
+    AddQuad(frame_.triangles, Map(x, y, 0, 0), Map(x, y, w, 0), Map(x, y, w, h), Map(x, y, 0, h));
 }
 
 void GlCanvas::DrawText(const std::string& utf8, float x, float y) {
@@ -274,19 +397,24 @@ void GlCanvas::DrawImageRect(const Image& image, Rect src, float x, float y, flo
     src = Intersect(src, Rect{0, 0, image.width, image.height});
     if (src.w <= 0 || src.h <= 0) return;
     if (textures_.ImageCacheFull()) {
-        Flush();
+        SubmitNow();
         textures_.DropImages();
+        // The recording of the last frame names textures that are gone, and their names may
+        // come back for other images: the next frame cannot be compared with it either.
+        forcedFrames_ = std::max(forcedFrames_, 2);
     }
     const GLuint texture = textures_.Texture(image);
     Begin(KeyFor(true, texture, false));
     const float iw = float(image.width), ih = float(image.height);
     AddTexturedQuad(x, y, 0, 0, w, h, src.x / iw, src.y / ih, (src.x + src.w) / iw, (src.y + src.h) / ih);
-    // An image without an id lives in a scratch texture that the next such image overwrites.
-    if (image.id == 0) Flush();
+    // An image without an id lives in a scratch texture that the next such image overwrites:
+    // it is drawn at once, and a recording cannot tell its content.
+    if (image.id == 0) SubmitNow();
 }
 
 Image GlCanvas::GrabPixmap(int x, int y, int w, int h) {
-    Flush();
+    // The back buffer must hold this frame as drawn so far, not an older one.
+    SubmitNow();
     Image image;
     if (w <= 0 || h <= 0 || w > kMaxGrabSide || h > kMaxGrabSide) return image;
     image.width = w;
@@ -314,8 +442,20 @@ Image GlCanvas::GrabPixmap(int x, int y, int w, int h) {
 
 void GlCanvas::Flip(int sync) {
     Flush();
+    const unsigned damage = ScreenDamageCount();
+    const bool present = mustPresent_ || forcedFrames_ > 0 || damage != damageSeen_ || !(frame_ == presented_);
+    if (present) Submit();
     if (sync == -1) pacer_.Pace();
-    window_.Swap();
+    if (present) {
+        window_.Swap();
+        damageSeen_ = damage;
+    }
+    if (forcedFrames_ > 0) --forcedFrames_;
+    std::swap(frame_, presented_);
+    frame_.Clear();
+    batchLines_ = batchTriangles_ = batchTextured_ = batchPixels_ = 0;
+    submitted_ = 0;
+    mustPresent_ = false;
 }
 
 }  // namespace plat

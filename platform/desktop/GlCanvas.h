@@ -9,9 +9,13 @@
 // pixel that the 1-by-1 rectangle at (i, j) fills. The extra end pixel of DrawLine is that pixel,
 // drawn whole.
 //
-// Drawing calls are collected into vertex arrays and sent to OpenGL when the state they depend
-// on changes, before a clear or a read, and at Flip; a frame of several thousand lines costs a
-// handful of draw calls.
+// Drawing calls are collected into vertex arrays, one batch per run of calls that share their
+// state, and the whole frame is recorded before anything reaches OpenGL. Flip compares the
+// recording with the frame presented last: when the picture is the same and nothing damaged the
+// window's content meanwhile, it neither draws nor swaps, so a still picture costs (almost)
+// nothing. A read of the frame (GrabPixmap) draws what was recorded so far first.
+//
+// Lines are cut in double precision to the part that can show (see platform/LineClip.h).
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -55,11 +59,41 @@ private:
     struct Point {
         float x, y;
     };
+    // One step of a recorded frame: a clear, or a batch of vertices drawn with one state. The
+    // vertices are ranges (in floats) of the frame's three arrays.
+    struct Command {
+        bool clear = false;
+        BatchKey key;  // a clear uses its scissor and colour
+        size_t lineFrom = 0, lineEnd = 0, triangleFrom = 0, triangleEnd = 0, texturedFrom = 0, texturedEnd = 0;
+        size_t pixelFrom = 0, pixelEnd = 0;
+        bool operator==(const Command& o) const;
+    };
+    struct Frame {
+        std::vector<Command> commands;
+        std::vector<float> lines;      // x, y per vertex, two vertices a line
+        std::vector<float> triangles;  // x, y per vertex
+        // Whole pixels (the end pixels of lines) by their top-left corners, x, y each: made into
+        // rectangles only when drawn, so that an unchanged frame costs two numbers a pixel.
+        std::vector<float> pixels;
+        std::vector<float> textured;   // x, y, u, v per vertex
+        bool operator==(const Frame& o) const;
+        void Clear();
+    };
 
     BatchKey KeyFor(bool textured, GLuint texture, bool glyphs) const;
+    // The key of untextured drawing in the current state; computed again only when the parts of
+    // the state it depends on changed (a curve is thousands of lines in one state).
+    const BatchKey& PlainKey();
     void Begin(const BatchKey& key);
+    // Ends the open batch: its vertices become a command of the frame.
     void Flush();
+    // Sends the frame's commands not sent yet to OpenGL.
+    void Submit();
+    void SubmitCommand(const Command& command);
     void ApplyState(const BatchKey& key);
+    // Before anything reaches OpenGL outside the recording (a scratch upload, textures dropped,
+    // a read): what was recorded is sent, and this frame will be presented.
+    void SubmitNow();
     Rect Scissor(bool withClip) const;
     void SetScissor(const Rect& r);
     bool Untransformed() const;
@@ -76,9 +110,22 @@ private:
     float lineWidthMin_ = 1, lineWidthMax_ = 1;
 
     BatchKey key_;
-    std::vector<float> lines_;      // x, y per vertex, two vertices a line
-    std::vector<float> triangles_;  // x, y per vertex
-    std::vector<float> textured_;   // x, y, u, v per vertex
+    bool plainKnown_ = false;
+    DrawState plainFrom_;  // the state plainKey_ was made from
+    BatchKey plainKey_;
+    // Where the open batch starts in the frame's arrays.
+    size_t batchLines_ = 0, batchTriangles_ = 0, batchTextured_ = 0, batchPixels_ = 0;
+    std::vector<float> pixelQuads_;  // scratch: the pixels of one command as triangles
+    Frame frame_;      // being recorded
+    Frame presented_;  // the last frame presented (or the same picture)
+    size_t submitted_ = 0;        // commands of frame_ already sent
+    bool mustPresent_ = true;     // this frame is presented whatever it holds
+    int forcedFrames_ = 1;        // this many frames from now are presented whatever they hold
+    unsigned damageSeen_ = 0;     // ScreenDamageCount() when last presented
+
+    // The OpenGL state last set, to leave alone what does not change between batches.
+    bool stateKnown_ = false;
+    BatchKey applied_;
 };
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/FileRequest.h"
+#include "platform/desktop/ScreenDamage.h"
 
 namespace plat {
 
@@ -88,6 +89,8 @@ void GtkDialogs::Dismiss(GtkWidget* dialog) {
     gtk_widget_destroy(dialog);
     // Nothing runs GTK's main loop between dialogs: without draining, the box stays on screen.
     while (gtk_events_pending()) gtk_main_iteration();
+    // The box lay over the plot: what it covered is drawn again.
+    MarkScreenDamaged();
     if (window_) {
         SDL_RaiseWindow(window_);
         SDL_SetWindowInputFocus(window_);

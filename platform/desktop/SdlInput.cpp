@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/UsbKeyCodes.h"
 
 namespace plat {
@@ -11,6 +13,7 @@ static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_0 == 39 && SDL_SCANCODE_F1 == 
                   SDL_SCANCODE_KP_ENTER == 88 && SDL_SCANCODE_LCTRL == 224 &&
                   SDL_SCANCODE_RALT == 230,
               "SDL scancodes are expected to be USB HID keyboard usages");
+static_assert(SDL_NUM_SCANCODES == 512, "one remembered code per scancode");
 
 namespace {
 
@@ -41,12 +44,23 @@ void SdlInput::Poll() {
                 // reach us; forget what was held rather than report a stuck Control.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state_.ReleaseAll();
                 break;
-            case SDL_KEYDOWN:
-                state_.KeyPressed(VirtualKeyFromUsbUsage(e.key.keysym.scancode), e.key.repeat != 0);
+            case SDL_KEYDOWN: {
+                const int code = VirtualKeyFromKey(e.key.keysym.scancode, e.key.keysym.sym);
+                // The release must let go of the code the press took, even when the layout
+                // changed while the key was held.
+                const auto place = static_cast<std::size_t>(e.key.keysym.scancode);
+                if (place < codeAtPress_.size()) codeAtPress_[place] = code;
+                state_.KeyPressed(code, e.key.repeat != 0);
                 break;
-            case SDL_KEYUP:
-                state_.KeyReleased(VirtualKeyFromUsbUsage(e.key.keysym.scancode));
+            }
+            case SDL_KEYUP: {
+                int code = VirtualKeyFromKey(e.key.keysym.scancode, e.key.keysym.sym);
+                const auto place = static_cast<std::size_t>(e.key.keysym.scancode);
+                if (place < codeAtPress_.size() && codeAtPress_[place])
+                    code = std::exchange(codeAtPress_[place], 0);
+                state_.KeyReleased(code);
                 break;
+            }
             case SDL_TEXTINPUT:
                 state_.TextTyped(e.text.text);
                 break;

@@ -1,6 +1,8 @@
 #pragma once
 // Keyboard and mouse from SDL's event queue. Create it after the window: it switches SDL's text
 // input on so typed characters arrive as text, whatever the keyboard layout.
+#include <array>
+
 #include "platform/InputStateInput.h"
 
 struct SDL_Window;
@@ -18,6 +20,8 @@ public:
 
 private:
     SDL_Window* window_;
+    // The code each physical key (by SDL scancode) took at its last press, 0 once released.
+    std::array<int, 512> codeAtPress_{};
 };
 
 }  // namespace plat

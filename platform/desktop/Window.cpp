@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -135,5 +136,16 @@ Window::~Window() {
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::SetIcon(const Image& icon) {
+    if (icon.Empty() || icon.rgba.size() < size_t(icon.width) * icon.height * 4) return;
+    // SDL copies the pixels into the window's icon property; the surface only lends them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()),
+                                                              icon.width, icon.height, 32, icon.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
 
 }  // namespace plat

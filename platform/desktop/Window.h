@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Canvas.h"
+
 struct SDL_Window;
 
 namespace plat {
@@ -23,6 +25,8 @@ public:
     SDL_Window* Handle() const { return window_; }
     // Presents the back buffer; does not wait for the vertical blank.
     void Swap();
+    // Shows `icon` (RGBA) in task bars and window switchers; an empty image changes nothing.
+    void SetIcon(const Image& icon);
 
 private:
     Window() = default;

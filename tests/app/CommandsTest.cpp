@@ -69,19 +69,45 @@ TEST_F(CommandsTest, FirstPasteOnlyOpensTheClipboardThenPastesCleanedText) {
     EXPECT_EQ(exprs().Expr[3], "exp(-x*x*2)/1") << "a paste commits nothing";
 }
 
-TEST_F(CommandsTest, LettersTypedWithoutControlStayPendingUntilControlComes) {
+TEST_F(CommandsTest, LettersTypedWithoutControlNeverRunACommandLater) {
     rig.clipboards.text = "1";
-    Chord(plat::vk::LControl, plat::vk::KeyC);  // brings the clipboard into being
-    Frame();  // a release reads one frame late: Control is up from here on
-    Select(gui().txtExpr[0], "x", 0, 1);
-    rig.input.Tap(plat::vk::KeyV);  // a v hit without Control
+    Chord(plat::vk::LControl, plat::vk::KeyV);  // brings the clipboard into being
     Frame();
+    kit::TextBox* box = gui().txtExpr[0];
+    box->SetText("");
+    box->SetFocus();
+    // Typed as a keyboard delivers it: a press of each letter's key, then its text.
+    for (char c : std::string("exp(x)*v")) {
+        if (c >= 'a' && c <= 'z') rig.input.Tap(plat::vk::KeyA + (c - 'a'));
+        rig.input.Type(std::string(1, c));
+        Frame();
+    }
+    Frames(2);
+    ASSERT_EQ(box->GetText(), "exp(x)*v");
+    Select(box, box->GetText(), 0, 8);
+    rig.out.lines.clear();
+    Chord(plat::vk::LControl, plat::vk::KeyC);
     Frame();
-    rig.input.Press(plat::vk::LControl);
-    rig.input.Tap(plat::vk::KeyC);
-    Frame();
-    // C first (copies "x"), then the pending V pastes it back over the selection.
-    EXPECT_EQ(rig.out.lines, (std::vector<std::string>{"Added Clip: x", "pasted Clip: x"}));
+    // The p and v typed earlier neither save nor paste.
+    EXPECT_EQ(rig.out.lines, std::vector<std::string>{"Added Clip: exp(x)*v"});
+    EXPECT_TRUE(rig.dialogs.requests.empty());
+    EXPECT_EQ(box->GetText(), "exp(x)*v");
+}
+
+TEST_F(CommandsTest, QuickChordCopiesWhereverTheFrameBoundaryFalls) {
+    // All four events of `xdotool key ctrl+c` between two frames, or Control's press in one frame
+    // and the rest in the next, which then no longer sees Control held.
+    for (bool splitAfterControl : {false, true}) {
+        SCOPED_TRACE(splitAfterControl);
+        Select(gui().txtExpr[4], "cos(x)", 0, 3);
+        rig.out.lines.clear();
+        rig.input.Press(plat::vk::LControl);
+        if (splitAfterControl) Frame();
+        rig.input.Tap(plat::vk::KeyC);
+        rig.input.Release(plat::vk::LControl);
+        Frame();
+        EXPECT_EQ(rig.out.lines, std::vector<std::string>{"Added Clip: cos"});
+    }
 }
 
 TEST_F(CommandsTest, SaveWritesThePlotSquareOnlyForAPngExtension) {

@@ -29,9 +29,14 @@ TEST_F(NavigationTest, DragTenPixelsRightPansByAFifthAndPrintsTheOffset) {
     EXPECT_EQ(graph().Offset[1], 0.0f);
     ASSERT_FALSE(rig.out.lines.empty());
     EXPECT_EQ(rig.out.lines.back(), "0.200000018");
+    // Moved in the frame that sees the release: the drag is over, nothing pans or prints.
+    const size_t printed = rig.out.lines.size();
     rig.input.ButtonUp(1);
-    Frames(2);  // a release reads one frame late
+    rig.input.MoveTo(230, 200);
+    Frame();
     EXPECT_EQ(gui().Dragging, 0);
+    EXPECT_EQ(graph().Offset[0], 0.200000018f);
+    EXPECT_EQ(rig.out.lines.size(), printed);
 }
 
 TEST_F(NavigationTest, DragStartedOnThePanelPansOnceThePointerEntersTheSquare) {
@@ -49,11 +54,13 @@ TEST_F(NavigationTest, DragStartedOnThePanelPansOnceThePointerEntersTheSquare) {
     EXPECT_EQ(rig.out.lines.size(), 1u);
 }
 
-TEST_F(NavigationTest, HoldingDownSixtyFramesZoomsOutGeometrically) {
+TEST_F(NavigationTest, HoldingDownSixtyFramesZoomsOutSixtyTimes) {
     rig.input.MoveTo(250, 250);
     rig.input.Press(plat::vk::Down);
     Frames(60);
-    EXPECT_EQ(graph().Scale, 1522.40979f);
+    rig.input.Release(plat::vk::Down);
+    Frames(3);
+    EXPECT_EQ(graph().Scale, 1522.40979f);  // 5 * 1.1^60 in single precision
 }
 
 TEST_F(NavigationTest, ZoomInStopsAtTheLowerLimit) {

@@ -69,13 +69,14 @@ ERROR_BOX="396x16+$((E2E_PX + 67))+$((E2E_PY + 470))"
 error_shown() { [ "$(e2e_count_colour "$shot" "$ERROR_BOX" 255,255,255)" -gt 0 ]; }
 error_empty() { ! error_shown; }
 # The error text starts with "f" and the slot's digit: its first two characters look exactly like
-# the first two of the slot's label "f<i>(x)" (same font), compared as shapes.
+# the first two of the slot's label "f<i>(x)" (same font), compared as shapes. The panel font is
+# fixed-width, 6 pixels a character.
 error_names_slot() {
-  local slot=$1 row
+  local slot=$1 row two=12
   row=$(row_y "$slot")
-  convert "$shot" -crop "16x20+$((E2E_PX + 69))+$((E2E_PY + 468))" +repage \
+  convert "$shot" -crop "${two}x20+$((E2E_PX + 69))+$((E2E_PY + 468))" +repage \
     -fill black +opaque white -trim +repage "$E2E_TMP/error_start.png"
-  convert "$shot" -crop "16x14+$((E2E_PX + 1))+$((row - 2))" +repage \
+  convert "$shot" -crop "${two}x14+$((E2E_PX + 1))+$((row - 2))" +repage \
     -fill black +opaque "rgb(${E2E_SLOT_COLOURS[$slot]})" -fill white -opaque "rgb(${E2E_SLOT_COLOURS[$slot]})" \
     -trim +repage "$E2E_TMP/label_start.png"
   [ "$(compare -metric AE "$E2E_TMP/error_start.png" "$E2E_TMP/label_start.png" null: 2>&1)" = 0 ]

@@ -24,7 +24,7 @@ cmake --install "$build" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 ||
 for file in bin/curvemill share/curvemill/res/coders_crux.ttf share/curvemill/res/04B_03__.ttf \
   share/curvemill/res/Skin2/skin.txt share/curvemill/res/Skin2/panel.png \
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-  share/icons/hicolor/scalable/apps/$id.svg share/man/man1/curvemill.1; do
+  share/icons/hicolor/scalable/apps/$id.svg share/curvemill/res/icon.png share/man/man1/curvemill.1.gz; do
   [ -s "$prefix/$file" ] || e2e_fail "not installed: $file"
 done
 [ -x "$prefix/bin/curvemill" ] || e2e_fail "the installed program is not executable"
@@ -52,9 +52,10 @@ icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 [ -s "$prefix/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || e2e_fail "the desktop entry's icon '$icon_name' is not installed"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || e2e_fail "the metainfo does not launch $id.desktop"
 # The manual page: formats without a single warning and has the sections a reader looks for.
-warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/curvemill.1" 2>&1)
+zcat "$prefix/share/man/man1/curvemill.1.gz" >"$E2E_TMP/curvemill.1" || e2e_fail "the manual page is not gzipped"
+warnings=$(groff -man -Tutf8 -ww -z "$E2E_TMP/curvemill.1" 2>&1)
 [ -z "$warnings" ] || e2e_fail "the manual page gives warnings: $warnings"
-page=$(groff -man -Tutf8 -P-cbou "$prefix/share/man/man1/curvemill.1" 2>/dev/null)
+page=$(groff -man -Tutf8 -P-cbou "$E2E_TMP/curvemill.1" 2>/dev/null)
 for section in NAME SYNOPSIS DESCRIPTION USAGE EXPRESSIONS FILES "EXIT STATUS"; do
   grep -qx "$section" <<<"$page" || e2e_fail "the manual page has no $section section"
 done
@@ -105,10 +106,10 @@ e2e_launch "$elsewhere"
 panel_shot "$E2E_TMP/bare.png"
 quit
 [ ! -s "$E2E_OUT" ] || e2e_fail "resource complaints went to standard output: $(e2e_lines)"
-for name in res/04B_03__.ttf res/coders_crux.ttf res/Skin2; do
+for name in res/04B_03__.ttf res/coders_crux.ttf res/Skin2 res/icon.png; do
   [ "$(grep -c "^curvemill: $name not found" "$E2E_ERR")" -eq 1 ] || e2e_fail "no single line on stderr names $name"
 done
-[ "$(grep -c '^curvemill:' "$E2E_ERR")" -eq 3 ] || e2e_fail "more complaints than the three missing resources"
+[ "$(grep -c '^curvemill:' "$E2E_ERR")" -eq 4 ] || e2e_fail "more complaints than the four missing resources"
 differing=$(compare -metric AE "$E2E_TMP/bare.png" "$E2E_TMP/reference.png" null: 2>&1 || true)
 [ "$differing" != 0 ] || e2e_fail "the program without resources draws like the one with them"
 echo "install: ok"

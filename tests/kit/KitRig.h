@@ -64,11 +64,9 @@ protected:
         input.MoveTo(x, y);
         Frame();
     }
-    // The input layer reports a button or key as down in the frame after it went up as well, so
-    // a release reaches the kit one frame late; these run the frames it takes to be seen.
+    // Releases and runs the frame that sees it.
     void ButtonRelease(int button = 1) {
         input.ButtonUp(button);
-        Frame();
         Frame();
     }
     void KeyRelease(int vk) {

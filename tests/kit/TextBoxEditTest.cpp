@@ -86,6 +86,28 @@ TEST_F(TextBoxEditTest, KeysEditTheTextAndEachRaisesOneKeyHit) {
     }
 }
 
+TEST_F(TextBoxEditTest, EachKeyTakesTheModifiersHeldWhenItWentDown) {
+    // Shift down in one frame, Home and Shift's release in the next (a quick chord cut by the
+    // frame boundary): the Home still selects.
+    box->SetText("abcd");
+    box->SetCursorPosition(2);
+    input.Press(Shift);
+    Frame();
+    input.Tap(Home);
+    input.Release(Shift);
+    Frame();
+    EXPECT_EQ(box->GetSelection(), "ab");
+    // Shift+Right, then Right without Shift, inside one frame: the second collapses the selection.
+    box->SetCursorPosition(1);
+    input.Press(Shift);
+    input.Tap(Right);
+    input.Release(Shift);
+    input.Tap(Right);
+    Frame();
+    EXPECT_EQ(box->GetSelection(), "");
+    EXPECT_EQ(box->GetCursorPosition(), 2);
+}
+
 TEST_F(TextBoxEditTest, TypedTextWithoutItsKeyPressReportsTheUpperCaseCode) {
     const struct {
         const char* typed;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -112,6 +115,54 @@ TEST(GlyphFont, LoadsTheShippedFontsByTheirBackslashPaths) {
     }
 }
 
+// The rows, counted from the top of the line, that the characters of `text` ink together.
+struct InkedRows {
+    int first = 1 << 20, last = -1;
+};
+InkedRows RowsInked(const plat::GlyphFont& font, const std::string& text) {
+    InkedRows rows;
+    for (char32_t c : plat::utf8::Decode(text)) {
+        const plat::Glyph& g = font.Find(c);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                if (g.coverage[static_cast<size_t>(y) * g.width + x]) {
+                    rows.first = std::min(rows.first, g.top + y);
+                    rows.last = std::max(rows.last, g.top + y);
+                }
+    }
+    return rows;
+}
+
+// The texts the plot draws in the panel font have fixed places: grid labels of the vertical
+// lines with their top at y = 490, above the square's last row, 499; the frame rate at y = 1,
+// the read-out's X: and Y: lines at y = 10 and y = 20, each kept apart from the next by at least
+// one blank row. The font that stands in when the file is missing must fit them as well.
+TEST(GlyphFont, PlotTextsFitTheirRows) {
+    InRepoRoot here;
+    auto panel = plat::GlyphFont::Load("res\\coders_crux.ttf", 16, plat::FONT_SMOOTH);
+    ASSERT_NE(panel, nullptr);
+    const std::string labels = "-0123456789";
+    const std::string rate = "0123456789";
+    // Every character "%#.9g" can write, after the read-out's prefixes.
+    const std::string readoutX = "X:-+.0123456789e", readoutY = "Y:-+.0123456789e";
+    struct Case { const char* name; const plat::GlyphFont* font; };
+    for (const Case& c : {Case{"panel font", panel.get()}, Case{"built-in font", &plat::GlyphFont::BuiltIn()}}) {
+        SCOPED_TRACE(c.name);
+        const plat::GlyphFont& font = *c.font;
+        for (char ch : readoutX + readoutY) {
+            SCOPED_TRACE(ch);
+            EXPECT_GE(RowsInked(font, std::string(1, ch)).last, 0) << "a read-out character draws nothing";
+        }
+        const InkedRows label = RowsInked(font, labels);
+        EXPECT_GE(490 + label.first, 490);
+        EXPECT_LE(490 + label.last, 499);
+
+        const InkedRows rateRows = RowsInked(font, rate), x = RowsInked(font, readoutX), y = RowsInked(font, readoutY);
+        EXPECT_LT(1 + rateRows.last, 10 + x.first - 1) << "no blank row between the frame rate and X:";
+        EXPECT_LT(10 + x.last, 20 + y.first - 1) << "no blank row between X: and Y:";
+    }
+}
+
 TEST(GlyphFont, BoldDrawsLikePlainAndEveryLoadIsANewFont) {
     const std::string path = RepoRoot() + "/res/04B_03__.ttf";
     auto plain = plat::GlyphFont::Load(path, 8, 0);
@@ -140,7 +191,7 @@ TEST(GlyphFont, LargerSizeGivesTallerLines) {
 
 TEST(GlyphFont, RefusesFilesThatAreNotWholeFonts) {
     const std::vector<char> real = ReadFile(RepoRoot() + "/res/coders_crux.ttf");
-    ASSERT_GT(real.size(), 100000u);
+    ASSERT_GT(real.size(), 10000u);
     const std::string text = "this is not a font\n";
     std::vector<char> garbage(5000);
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/Keys.h"
 
 namespace {
@@ -50,24 +54,27 @@ TEST(InputState, PressAndReleaseInsideOneFrameReadsDownForThatFrameOnly) {
     EXPECT_FALSE(in.MouseDown(2));
 }
 
-TEST(InputState, HeldKeyReadsDownUntilTheFrameThatSawItsRelease) {
-    InputState in;
-    in.KeyPressed(vk::Down, false);
-    in.ButtonPressed(1);
-    for (int frame = 0; frame < 3; ++frame) {
-        in.EndOfEvents();
-        EXPECT_TRUE(in.KeyDown(vk::Down)) << "frame " << frame;
-        EXPECT_TRUE(in.MouseDown(1)) << "frame " << frame;
+TEST(InputState, HeldKeyReadsDownInExactlyTheFramesThatSawItHeld) {
+    // Released after N frames, then more frames: down in exactly N, whenever the release lands.
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        InputState in;
+        in.KeyPressed(vk::Down, false);
+        in.ButtonPressed(1);
+        int keyFrames = 0, buttonFrames = 0;
+        for (int frame = 0; frame < n + 3; ++frame) {
+            if (frame == n) {
+                in.KeyReleased(vk::Down);
+                in.ButtonReleased(1);
+            }
+            in.EndOfEvents();
+            keyFrames += in.KeyDown(vk::Down);
+            buttonFrames += in.MouseDown(1);
+        }
+        EXPECT_EQ(keyFrames, n);
+        EXPECT_EQ(buttonFrames, n);
+        EXPECT_FALSE(in.KeyDown(vk::Up));
     }
-    in.KeyReleased(vk::Down);
-    in.ButtonReleased(1);
-    in.EndOfEvents();
-    EXPECT_TRUE(in.KeyDown(vk::Down)) << "it was down during part of this frame";
-    EXPECT_TRUE(in.MouseDown(1));
-    in.EndOfEvents();
-    EXPECT_FALSE(in.KeyDown(vk::Down));
-    EXPECT_FALSE(in.MouseDown(1));
-    EXPECT_FALSE(in.KeyDown(vk::Up));
 }
 
 TEST(InputState, SideSpecificModifierAlsoDrivesItsGenericCode) {
@@ -107,19 +114,18 @@ TEST(InputState, SideSpecificModifierAlsoDrivesItsGenericCode) {
     }
 }
 
-TEST(InputState, QuickChordSeesControlDownWhereverTheFrameBoundaryFalls) {
+TEST(InputState, QuickChordCountsWithControlWhereverTheFrameBoundaryFalls) {
     // `xdotool key ctrl+c` sends its four events a few milliseconds apart; a frame boundary can
-    // fall between any two of them. The frame that takes the C hit must see Control down, as
-    // the Ctrl+C command reads them.
+    // fall between any two of them. Where it falls right after Control's press, the next frame
+    // sees Control released and not pressed again, so a frame-wide "is Control down" would miss
+    // the chord; what counts is that Control was held when C went down.
     for (int boundary = 0; boundary <= 4; ++boundary) {
         SCOPED_TRACE(boundary);
         InputState in;
-        int hits = 0, hitsWithControl = 0;
+        int hits = 0;
         auto frame = [&] {
             in.EndOfEvents();
-            const int n = in.KeyHit(vk::KeyC);
-            hits += n;
-            if (in.KeyDown(vk::LControl) && in.KeyDown(vk::Control)) hitsWithControl += n;
+            hits += in.ControlKeyHit(vk::KeyC);
         };
         int step = 0;
         auto maybeFrame = [&] {
@@ -137,10 +143,50 @@ TEST(InputState, QuickChordSeesControlDownWhereverTheFrameBoundaryFalls) {
         frame();
         frame();
         EXPECT_EQ(hits, 1);
-        EXPECT_EQ(hitsWithControl, 1);
         EXPECT_FALSE(in.KeyDown(vk::LControl));
         EXPECT_FALSE(in.KeyDown(vk::KeyC));
     }
+}
+
+TEST(InputState, OnlyPressesMadeWhileControlWasHeldCountWithControl) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, bool>> events;  // (key, true: pressed / false: released)
+        int withControl;
+    };
+    const Case cases[] = {
+        {"a letter typed alone", {{vk::KeyP, true}, {vk::KeyP, false}}, 0},
+        {"typed, then Control alone", {{vk::KeyP, true}, {vk::KeyP, false}, {vk::LControl, true}}, 0},
+        {"Control after the letter is down", {{vk::KeyP, true}, {vk::RControl, true}, {vk::KeyP, false}}, 0},
+        {"with left Control", {{vk::LControl, true}, {vk::KeyP, true}, {vk::KeyP, false}}, 1},
+        {"with right Control, twice",
+         {{vk::RControl, true}, {vk::KeyP, true}, {vk::KeyP, false}, {vk::KeyP, true}}, 2},
+        {"Control let go first",
+         {{vk::LControl, true}, {vk::LControl, false}, {vk::KeyP, true}}, 0},
+        {"one side let go, the other held",
+         {{vk::LControl, true}, {vk::RControl, true}, {vk::LControl, false}, {vk::KeyP, true}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputState in;
+        for (auto [key, down] : c.events) down ? in.KeyPressed(key, false) : in.KeyReleased(key);
+        in.KeyPressed(vk::KeyP, true);  // an auto-repeat is never a hit
+        in.EndOfEvents();
+        EXPECT_EQ(in.ControlKeyHit(vk::KeyP), c.withControl);
+        // Reading drops the presses made without Control as well: nothing is left for later.
+        in.KeyPressed(vk::LControl, false);
+        in.EndOfEvents();
+        EXPECT_EQ(in.ControlKeyHit(vk::KeyP), 0);
+        EXPECT_EQ(in.KeyHit(vk::KeyP), 0);
+    }
+    // A plain read of the hits takes those made with Control too.
+    InputState in;
+    in.KeyPressed(vk::LControl, false);
+    in.KeyPressed(vk::KeyC, false);
+    in.EndOfEvents();
+    EXPECT_EQ(in.KeyHit(vk::KeyC), 1);
+    EXPECT_EQ(in.ControlKeyHit(vk::KeyC), 0);
+    EXPECT_EQ(in.ControlKeyHit(vk::Control), 0) << "Control's own press is not made with Control";
 }
 
 TEST(InputState, WheelChangeIsTakenByReadingWhileThePositionAccumulates) {
@@ -161,7 +207,7 @@ TEST(InputState, WheelChangeIsTakenByReadingWhileThePositionAccumulates) {
     EXPECT_EQ(in.MouseZ(), -3);
 }
 
-TEST(InputState, KeyStrokesKeepTheOrderOfPressesAndText) {
+TEST(InputState, KeyStrokesKeepTheOrderOfPressesAndTextWithTheModifiersOfTheirMoment) {
     InputState in;
     in.KeyPressed(vk::KeyA, false);
     in.TextTyped("a");
@@ -171,7 +217,11 @@ TEST(InputState, KeyStrokesKeepTheOrderOfPressesAndText) {
     in.KeyPressed(vk::KeyX, true);
     in.TextTyped("X");
     in.TextTyped("");  // nothing typed: nothing to hand on
+    in.KeyReleased(vk::LShift);
+    in.KeyPressed(vk::RControl, false);
+    in.KeyPressed(vk::RAlt, false);
     in.KeyPressed(vk::Backspace, false);
+    in.KeyReleased(vk::RControl);
     in.TextTyped("\xC3\xA9");  // é
     in.EndOfEvents();
 
@@ -181,13 +231,17 @@ TEST(InputState, KeyStrokesKeepTheOrderOfPressesAndText) {
         int vk;
         bool repeat;
         const char* text;
+        const char* mods;  // s, c, a: Shift, Control, Alt held
     };
     const Expected expected[] = {
-        {KeyStroke::Press, vk::KeyA, false, ""}, {KeyStroke::Text, 0, false, "a"},
-        {KeyStroke::Press, vk::Shift, false, ""},  // the generic code, as a key message has it
-        {KeyStroke::Press, vk::KeyX, false, ""}, {KeyStroke::Text, 0, false, "X"},
-        {KeyStroke::Press, vk::KeyX, true, ""},  {KeyStroke::Text, 0, false, "X"},
-        {KeyStroke::Press, vk::Backspace, false, ""}, {KeyStroke::Text, 0, false, "\xC3\xA9"},
+        {KeyStroke::Press, vk::KeyA, false, "", ""}, {KeyStroke::Text, 0, false, "a", ""},
+        {KeyStroke::Press, vk::Shift, false, "", "s"},  // the generic code, as a key message has it
+        {KeyStroke::Press, vk::KeyX, false, "", "s"}, {KeyStroke::Text, 0, false, "X", "s"},
+        {KeyStroke::Press, vk::KeyX, true, "", "s"},  {KeyStroke::Text, 0, false, "X", "s"},
+        {KeyStroke::Press, vk::Control, false, "", "c"},
+        {KeyStroke::Press, vk::Alt, false, "", "ca"},
+        {KeyStroke::Press, vk::Backspace, false, "", "ca"},
+        {KeyStroke::Text, 0, false, "\xC3\xA9", "a"},
     };
     ASSERT_EQ(strokes.size(), std::size(expected));
     for (size_t i = 0; i < strokes.size(); ++i) {
@@ -196,6 +250,9 @@ TEST(InputState, KeyStrokesKeepTheOrderOfPressesAndText) {
         EXPECT_EQ(strokes[i].vk, expected[i].vk);
         EXPECT_EQ(strokes[i].repeat, expected[i].repeat);
         EXPECT_EQ(strokes[i].text, expected[i].text);
+        const std::string mods = std::string(strokes[i].shift ? "s" : "") +
+                                 (strokes[i].control ? "c" : "") + (strokes[i].alt ? "a" : "");
+        EXPECT_EQ(mods, expected[i].mods);
     }
     EXPECT_TRUE(in.TakeKeyStrokes().empty());
 }

@@ -55,6 +55,45 @@ TEST(UsbKeyCodes, NoTwoKeysShareACodeExceptTheIntendedTwins) {
     }
 }
 
+TEST(UsbKeyCodes, LettersFollowTheLayoutOtherKeysTheirPlace) {
+    // (usage, what the key types unshifted, code). Usages: C 6, I 12, J 13, Q 20, R 21, Y 28, Z 29,
+    // W 26, M 16, 1 30, [ 47, ; 51, . 55, Enter 40, F1 58, left Control 224. Keys that type no
+    // character come as SDL gives them, with bit 30 set.
+    constexpr int kNoCharacter = 1 << 30;
+    struct Case {
+        const char* layout;
+        int usage, typed, code;
+    };
+    const Case cases[] = {
+        {"us", 6, 'c', vk::KeyC},
+        {"dvorak", 12, 'c', vk::KeyC},  // the key that types c copies
+        {"dvorak", 6, 'j', 'J'},        // and the key at the US C place does not
+        {"dvorak", 21, 'p', vk::KeyP},
+        {"dvorak", 55, 'v', vk::KeyV},
+        {"dvorak", 13, 'h', 'H'},
+        {"dvorak", 20, '\'', vk::Quote},  // a letter place typing a sign claims no letter
+        {"dvorak", 26, ',', vk::Comma},
+        {"dvorak", 29, ';', vk::Semicolon},
+        {"dvorak", 47, '/', vk::LBracket},  // not a letter place: the place's code
+        {"azerty", 20, 'a', vk::KeyA},
+        {"azerty", 51, 'm', 'M'},
+        {"azerty", 16, ',', vk::Comma},
+        {"azerty", 30, '&', '1'},
+        {"qwertz", 28, 'z', vk::KeyZ},
+        {"qwertz", 51, 0xF6, vk::Semicolon},  // ö: not a Latin letter A to Z, the place's code
+        {"russian", 6, 0x441, vk::KeyC},      // с: no Latin letters, shortcuts stay at their places
+        {"russian", 13, 0x43E, 'J'},
+        {"upper case", 6, 'C', vk::KeyC},
+        {"any", 40, '\r', vk::Enter},
+        {"any", 58, kNoCharacter | 58, vk::F1},
+        {"any", 224, kNoCharacter | 224, vk::LControl},
+        {"any", 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::VirtualKeyFromKey(c.usage, c.typed), c.code)
+            << c.layout << ": usage " << c.usage << " typing " << c.typed;
+}
+
 TEST(UsbKeyCodes, GenericModifiers) {
     const std::pair<int, int> cases[] = {
         {vk::LShift, vk::Shift},     {vk::RShift, vk::Shift}, {vk::LControl, vk::Control},

@@ -58,8 +58,8 @@ public:
 
 // Input that a test scripts between frames. The scripted events go through the same
 // bookkeeping as the window's (plat::InputState), so down states, hits, modifiers and the
-// kit's keystroke stream follow the real rules: a key that was down at any moment since the
-// previous poll reads as down for that frame.
+// kit's keystroke stream follow the real rules: a key reads as down in a frame when it is held
+// at the poll or was pressed since the previous one.
 class ScriptedInput : public plat::InputStateInput {
 public:
     void Poll() override { state_.EndOfEvents(); }

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# What the running plotter costs beside the minimal window (bench/minimal/), both in one private
+# virtual display at the same time, so that the machine's load falls on both alike. Measured from
+# outside through /proc: CPU time (user + system, all threads) as a share of one core, and the
+# peak resident memory. Every figure is judged against the minimal window's of the same run:
+#   idle       ten slots on, pointer still: at most 0.4 times the window (2 % of a core where
+#              the window takes 5 %)
+#   dragging   ten slots on, the view dragged by a pixel every frame: at most 2 times the window
+#   memory     peak resident with ten slots on, before any dialog: at most 10 MB above the window
+# Usage: bench/window-cost.sh [build folder] [seconds per measurement]. Exits 1 when a budget
+# is broken.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+seconds=${2:-6}
+program=$build/curvemill
+minimal=$build/curvemill-minimal-window
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "window-cost: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
+for binary in "$program" "$minimal"; do
+  [ -x "$binary" ] || { echo "window-cost: no program at $binary (make build)" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d /tmp/curvemill-cost.XXXXXX)
+xvfb_pid="" program_pid="" minimal_pid=""
+cleanup() {
+  local pid
+  for pid in "$program_pid" "$minimal_pid" "$xvfb_pid"; do
+    if [ -n "$pid" ]; then { kill -9 "$pid" && wait "$pid"; } 2>/dev/null || true; fi
+  done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 1 250); do [ -s "$tmp/display" ] && break; sleep 0.02; done
+[ -s "$tmp/display" ] || { echo "window-cost: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
+export HOME="$tmp/home" XDG_CACHE_HOME="$tmp/home/.cache" NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+export MESA_SHADER_CACHE_DISABLE=true
+mkdir -p "$HOME"
+
+window_of() {  # pid title
+  local wid=""
+  for _ in $(seq 1 500); do
+    wid=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    kill -0 "$1" 2>/dev/null || { echo "window-cost: $2 exited" >&2; return 1; }
+    sleep 0.02
+  done
+  echo "window-cost: no window $2" >&2
+  return 1
+}
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+peak_kb() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
+
+# "program% minimal%": both processes' CPU over the same `seconds`, as shares of one core.
+shares() {
+  local t0 p0 m0 t1 p1 m1
+  t0=$(date +%s%N); p0=$(ticks "$program_pid"); m0=$(ticks "$minimal_pid")
+  sleep "$seconds"
+  t1=$(date +%s%N); p1=$(ticks "$program_pid"); m1=$(ticks "$minimal_pid")
+  awk -v p=$((p1 - p0)) -v m=$((m1 - m0)) -v hz="$(getconf CLK_TCK)" -v ns=$((t1 - t0)) \
+    'BEGIN { s = ns / 1e9; printf "%.2f %.2f", 100 * p / hz / s, 100 * m / hz / s }'
+}
+
+( exec "$minimal" ) >/dev/null 2>"$tmp/minimal.err" &
+minimal_pid=$!
+window_of "$minimal_pid" '^Minimal window$' >/dev/null
+( cd "$here" && exec "$program" ) >"$tmp/program.out" 2>"$tmp/program.err" &
+program_pid=$!
+wid=$(window_of "$program_pid" '^Curvemill  v0.3$')
+sleep 1
+# The ten slots' enable boxes, then the pointer off both windows: no read-out, no hover.
+# Each click is seen before the next (under load a frame can take long).
+lines() { tr -d '\r' <"$tmp/program.out" | grep -cx 1 || true; }
+for slot in $(seq 0 9); do
+  xdotool mousemove --window "$wid" 546 $((11 + 30 * slot)) sleep 0.05 click 1
+  for _ in $(seq 1 100); do [ "$(lines)" -gt "$slot" ] && break; sleep 0.02; done
+done
+xdotool mousemove 1275 5
+sleep 1
+switched=$(lines)
+[ "$switched" = 10 ] || { echo "window-cost: $switched of 10 slots were switched on" >&2; exit 1; }
+
+read -r idle_program idle_minimal <<<"$(shares)"
+program_peak=$(peak_kb "$program_pid")
+minimal_peak=$(peak_kb "$minimal_pid")
+
+# Dragging: the left button held in the plot and the pointer moved by a pixel every 16 ms, 60
+# pixels one way and 60 back, so that every frame shows a different view (moves to and fro
+# within one frame would cancel out).
+steps=$(( (seconds + 2) / 2 + 1 ))
+drag=(mousemove --window "$wid" 220 250 mousedown 1)
+for _ in $(seq 1 "$steps"); do
+  for _ in $(seq 1 60); do drag+=(mousemove_relative 1 0 sleep 0.016); done
+  for _ in $(seq 1 60); do drag+=(mousemove_relative -- -1 0 sleep 0.016); done
+done
+drag+=(mouseup 1)
+xdotool "${drag[@]}" &
+drag_pid=$!
+sleep 1
+read -r drag_program drag_minimal <<<"$(shares)"
+wait "$drag_pid" || true
+moves=$(tr -d '\r' <"$tmp/program.out" | wc -l)
+[ "$moves" -gt $((10 + seconds * 30)) ] || { echo "window-cost: the drag moved the view only $((moves - 10)) times" >&2; exit 1; }
+
+held=1
+check() {  # what measured reference-text limit-text ok(0/1)
+  printf '  %-44s %-34s %s\n' "$1" "$2" "$([ "$3" = 1 ] && echo ok || echo BROKEN)"
+  [ "$3" = 1 ] || held=0
+}
+ok() { awk "BEGIN { exit !($1) }" && echo 1 || echo 0; }
+echo
+echo "Running cost beside the minimal window (same display, same $seconds s; CPU as % of one core):"
+check "idle, ten slots on / minimal window" \
+  "$idle_program % / $idle_minimal % = $(awk -v a="$idle_program" -v b="$idle_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 0.4)" \
+  "$(ok "$idle_minimal > 0 && $idle_program <= 0.4 * $idle_minimal")"
+check "dragging, ten slots on / minimal window" \
+  "$drag_program % / $drag_minimal % = $(awk -v a="$drag_program" -v b="$drag_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 2)" \
+  "$(ok "$drag_minimal > 0 && $drag_program <= 2 * $drag_minimal")"
+check "peak resident, ten slots on, no dialog yet" \
+  "$((program_peak / 1024)) MB / $((minimal_peak / 1024)) MB = +$(((program_peak - minimal_peak) / 1024)) MB (<= +10)" \
+  "$(ok "$program_peak - $minimal_peak <= 10 * 1024")"
+if [ "$held" = 1 ]; then echo "All running-cost budgets hold."; else echo "Some running-cost budgets are BROKEN."; fi
+[ "$held" = 1 ]

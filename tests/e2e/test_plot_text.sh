@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The texts on the plot keep to their places in the real window: a grid label of a vertical line,
+# drawn with its top at row 490, shows whole above the square's last row (it looks exactly like
+# the same label drawn whole higher up, beside a horizontal line), and the frame rate at y = 1
+# and the read-out's X: and Y: lines at y = 10 and y = 20 are three lines with blank rows between.
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$1"
+shot="$E2E_TMP/shot.png"
+
+# The rows of region $2 (WxH+X+Y) in which some pixel has every channel at least $3, as window
+# rows, one per line.
+inked_rows() {
+  local top=${2##*+}
+  convert "$1" -crop "$2" +repage -depth 8 txt:- |
+    awk -F'[,:() ]+' -v top="$top" -v level="$3" '
+      !/^#/ && $3 >= level && $4 >= level && $5 >= level { inked[$2 + top] = 1 }
+      END { for (r in inked) print r }' | sort -n
+}
+
+# At (400, 100) the read-out shows X:3.00000000 and Y:3.00000000; after a second the frame rate
+# has two digits.
+e2e_move 400 100
+sleep 1.2
+e2e_alive || e2e_fail "the program ended"
+e2e_shot "$shot"
+
+# Grid labels at the default view: the vertical line at x = 50 carries "-4" at (52, 490), the
+# horizontal line at y = 450 carries the same "-4" at (1, 452), both in the grey of the grid.
+# Beside the horizontal line the label has 38 rows of room; its 10 rows from the top must hold
+# all of it, and the label at row 490 must show the same pixels.
+whole="20x10+1+452" below="20x10+1+462" bottom="20x10+52+490"
+[ -n "$(inked_rows "$shot" "$whole" 60)" ] || e2e_fail "no grid label beside the horizontal line at row 450"
+[ -z "$(inked_rows "$shot" "$below" 60)" ] ||
+  e2e_fail "a grid label is taller than the 10 rows from 490 to 499 (inked rows: $(inked_rows "$shot" 20x30+1+452 60 | tr '\n' ' '))"
+convert "$shot" -crop "$whole" +repage "$E2E_TMP/whole.png"
+convert "$shot" -crop "$bottom" +repage "$E2E_TMP/bottom.png"
+[ "$(e2e_diff_count "$E2E_TMP/whole.png" "$E2E_TMP/bottom.png" 20x10+0+0)" -eq 0 ] ||
+  e2e_fail "the grid label at row 490 is not drawn whole (E2E_KEEP=1 keeps the screenshot)"
+
+# The three white lines in the top-left corner (the grid and its labels are grey): the runs of
+# consecutive inked rows must be exactly three, each starting at or below its line's y.
+mapfile -t runs < <(inked_rows "$shot" 200x40+0+0 230 |
+  awk 'NR == 1 || $1 != last + 1 { if (NR > 1) print first, last; first = $1 } { last = $1 }
+       END { if (NR) print first, last }')
+[ "${#runs[@]}" -eq 3 ] ||
+  e2e_fail "the frame rate and the read-out should be three separate lines; inked row runs: ${runs[*]:-none}"
+tops=(1 10 20)
+for k in 0 1 2; do
+  read -r first last <<< "${runs[$k]}"
+  [ "$first" -ge "${tops[$k]}" ] || e2e_fail "line $k starts at row $first, above its y ${tops[$k]}"
+done
+echo "plot text: ok"
