@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "platform/StandardStreams.h"
 #include "platform/desktop/GlCanvas.h"
 #include "platform/desktop/GtkDialogs.h"
 #include "platform/desktop/SdlInput.h"
@@ -13,6 +14,7 @@
 #include "platform/desktop/Window.h"
 
 int main(int argc, char** argv) {
+    plat::SecureStandardStreams();
     std::string error;
     std::unique_ptr<plat::Window> window = plat::Window::Open(app::kTitle, 1000, 500, error);
     if (!window) {

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+
+#include "platform/StandardStreams.h"
 
 namespace plat {
 
@@ -15,11 +19,11 @@ void SdlClock::Delay(int ms) {
 }
 
 void StdOutput::Line(const std::string& utf8) {
-    // One write of the whole line, so lines never interleave with anything else printed.
+    // One write of the whole line, so lines never interleave with anything else printed. A line
+    // the reader cannot take (gone, or not reading) is lost; the program goes on.
     std::string line = utf8;
     line += "\r\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    WriteOrDrop(STDOUT_FILENO, line.data(), line.size());
 }
 
 void SdlClipboard::Clear() { SDL_SetClipboardText(""); }
