@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     plat::SdlInput input(window->Handle());
     plat::StdOutput out;
     plat::GtkDialogs dialogs(app::kTitle, window->Handle());
-    plat::SdlClipboardFactory clipboards;
+    plat::SdlClipboardFactory clipboards(window->Handle());
     plat::Platform platform{canvas, input, clock, out, dialogs, clipboards,
                             std::vector<std::string>(argv, argv + argc)};
 

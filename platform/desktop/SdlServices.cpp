@@ -1,12 +1,15 @@
 #include "platform/desktop/SdlServices.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "platform/StandardStreams.h"
+#include "platform/desktop/X11Selection.h"
 
 namespace plat {
 
@@ -26,15 +29,19 @@ void StdOutput::Line(const std::string& utf8) {
     WriteOrDrop(STDOUT_FILENO, line.data(), line.size());
 }
 
-void SdlClipboard::Clear() { SDL_SetClipboardText(""); }
+namespace {
 
-void SdlClipboard::SetText(const std::string& utf8) {
-    if (utf8.empty()) return;
-    // SDL takes a C string: text after an embedded NUL could not be handed over anyway.
-    SDL_SetClipboardText(utf8.c_str());
+// The X11 connection and the clipboard's atom, when SDL runs on X11.
+bool X11Clipboard(SDL_Window* window, Display*& display, Atom& clipboard) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    clipboard = XInternAtom(display, "CLIPBOARD", False);
+    return true;
 }
 
-std::string SdlClipboard::Text() {
+std::string SdlText() {
     char* text = SDL_GetClipboardText();  // never NULL in SDL 2.26, but older versions differ
     if (!text) return {};
     std::string out(text);
@@ -42,9 +49,40 @@ std::string SdlClipboard::Text() {
     return out;
 }
 
+}  // namespace
+
+void SdlClipboard::NoteOwnOwner() {
+    Display* display = nullptr;
+    Atom clipboard = None;
+    if (X11Clipboard(window_, display, clipboard)) ownOwner_ = XGetSelectionOwner(display, clipboard);
+}
+
+void SdlClipboard::Clear() {
+    SDL_SetClipboardText("");
+    NoteOwnOwner();
+}
+
+void SdlClipboard::SetText(const std::string& utf8) {
+    if (utf8.empty()) return;
+    // SDL takes a C string: text after an embedded NUL could not be handed over anyway.
+    SDL_SetClipboardText(utf8.c_str());
+    NoteOwnOwner();
+}
+
+std::optional<std::string> SdlClipboard::Text() {
+    Display* display = nullptr;
+    Atom clipboard = None;
+    if (!X11Clipboard(window_, display, clipboard)) return SdlText();
+    const Window owner = XGetSelectionOwner(display, clipboard);
+    if (owner == None) return std::string();
+    // Our own text SDL keeps at hand.
+    if (owner == ownOwner_) return SdlText();
+    return ReadX11Selection(display, clipboard);
+}
+
 std::unique_ptr<Clipboard> SdlClipboardFactory::Create() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
-    return std::make_unique<SdlClipboard>();
+    return std::make_unique<SdlClipboard>(window_);
 }
 
 }  // namespace plat
