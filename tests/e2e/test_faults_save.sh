@@ -40,10 +40,10 @@ cp "$E2E_TMP/home/.local/share/recently-used.xbel" "$E2E_TMP/recent-before"
 old() { printf 'old contents\n' > "$folder/$1"; chmod "$2" "$folder/$1"; }
 old read-only.png 0444; owned "$folder/read-only.png"
 old private.png 0600; owned "$folder/private.png"
-if [ -n "$as_other" ]; then old others.png 0644; fi  # root's, in a folder nobody may write
 ln -s elsewhere/later.png "$folder/dangling.png"
 ln -s loop.png "$folder/loop.png"
 owned "$folder"/*.png
+if [ -n "$as_other" ]; then old others.png 0644; fi  # root's, in a folder nobody may write
 cp -a "$folder" "$E2E_TMP/saves-before"
 
 E2E_REDIRECT="export XDG_RUNTIME_DIR='$E2E_TMP/run-user'" e2e_launch "$E2E_ROOT"

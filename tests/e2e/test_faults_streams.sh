@@ -65,7 +65,7 @@ head -c 200000 /dev/zero | tr '\0' x > "$work/big"
 xclip -quiet -i -selection clipboard < "$work/big" >/dev/null 2>&1 &
 e2e_track $!
 E2E_REDIRECT="exec >'$work/stuck'" e2e_launch "$E2E_ROOT"
-e2e_click 950 13
+e2e_click 950 43  # slot 1's box: slot 0, switched on below, keeps its own text
 for _ in 1 2; do e2e_chord ctrl v; done  # the first only brings the clipboard into being
 toggle_twice "a reader that never reads"
 quits_cleanly "a reader that never reads"
