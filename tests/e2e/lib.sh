@@ -33,11 +33,15 @@ e2e_cleanup() {
 
 # Starts the display and the program. Leaves E2E_WID (its window), E2E_OUT, E2E_TMP.
 e2e_begin() {
+  e2e_prepare "$1"
+  e2e_launch "${2:-$E2E_ROOT}"
+}
+# The same without starting the program, for tests that start it their own ways.
+e2e_prepare() {
   E2E_BIN=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
   E2E_TMP=$(mktemp -d /tmp/curvemill-e2e.XXXXXX)
   trap e2e_cleanup EXIT
   e2e_display
-  e2e_launch "${2:-$E2E_ROOT}"
 }
 
 # Xvfb picks a free display itself and writes its number once it is ready. -noreset: by default

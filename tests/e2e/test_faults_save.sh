@@ -5,9 +5,7 @@
 # saves print nothing and change nothing; a replaced file keeps its permissions; a link stays a
 # link and its target gets the plot. The user's recent-files list stays byte for byte as it was.
 source "$(dirname "$0")/lib.sh"
-e2e_begin "$1"
-e2e_key Escape
-e2e_wait_exit
+e2e_prepare "$1"
 
 as_other=""
 if [ "$(id -u)" -eq 0 ]; then

@@ -3,9 +3,7 @@
 # dialog is open: the dialog closes as cancelled, nothing is saved or printed, and the program ends
 # promptly with status 0, as it does with no dialog open.
 source "$(dirname "$0")/lib.sh"
-e2e_begin "$1"
-e2e_key Escape
-e2e_wait_exit
+e2e_prepare "$1"
 
 open_help() { e2e_key F1; }
 open_save() { e2e_chord ctrl p; }

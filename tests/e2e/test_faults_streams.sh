@@ -8,10 +8,8 @@ source "$(dirname "$0")/lib.sh"
 work=$(mktemp -d /tmp/curvemill-streams.XXXXXX)
 cp "$1" "$work/curvemill"
 mkdir -p "$work/empty"
-e2e_begin "$1"
+e2e_prepare "$1"
 trap 'e2e_cleanup; rm -rf "$work"' EXIT
-e2e_key Escape
-e2e_wait_exit
 
 shot="$E2E_TMP/shot.png"
 curve_on() { [ "$(e2e_curve_row "$shot" 400)" != none ]; }
