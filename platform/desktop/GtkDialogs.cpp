@@ -85,7 +85,8 @@ public:
     ~CancelOnSignals() {
         for (int i = 0; i < kCount; ++i) {
             if (sources_[i]) g_source_remove(sources_[i]);
-            // GLib puts the default action back when its last source goes; SDL's handler it is.
+            // GLib resets a signal to its default action when its last source goes; SDL's
+            // handler is what was there before.
             sigaction(kSignals[i], &previous_[i], nullptr);
         }
         if (received_) {
