@@ -34,20 +34,14 @@ wait_more() {
 }
 select_all() { e2e_key End; e2e_key shift+Home; }
 
-# The box's text, copied to the clipboard with Ctrl+C and printed by the program. With texts of
-# megabytes a loaded machine can fold End and Shift+Home into one slow frame, whose edit handling
-# then drops the selection: an empty copy is tried again, twice at most.
+# The box's text, copied to the clipboard with Ctrl+C and printed by the program.
 box_text() {
-  local before text attempt
-  for attempt in 1 2 3; do
-    before=$(copied)
-    select_all
-    e2e_chord ctrl c
-    wait_more copied "$before"
-    text=$(e2e_lines | grep -a '^Added Clip: ' | tail -n 1 | sed 's/^Added Clip: //')
-    [ -z "$text" ] || break
-  done
-  printf '%s\n' "$text"
+  local before
+  before=$(copied)
+  select_all
+  e2e_chord ctrl c
+  wait_more copied "$before"
+  e2e_lines | grep -a '^Added Clip: ' | tail -n 1 | sed 's/^Added Clip: //'
 }
 
 # Serves the file $2 on the clipboard, pastes it over the whole text of box 0, and checks that
