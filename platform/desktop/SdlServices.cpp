@@ -51,22 +51,25 @@ std::string SdlText() {
 
 }  // namespace
 
-void SdlClipboard::NoteOwnOwner() {
+void SdlClipboard::HandToSdl(const char* text) {
     Display* display = nullptr;
     Atom clipboard = None;
-    if (X11Clipboard(window_, display, clipboard)) ownOwner_ = XGetSelectionOwner(display, clipboard);
+    const bool x11 = X11Clipboard(window_, display, clipboard);
+    const Window before = x11 ? XGetSelectionOwner(display, clipboard) : None;
+    SDL_SetClipboardText(text);
+    if (!x11) return;
+    // The owner now is SDL's only if it changed, or was SDL's already: an owner that stayed
+    // another program's must not be mistaken for ours.
+    const Window after = XGetSelectionOwner(display, clipboard);
+    if (after != None && (after != before || before == ownOwner_)) ownOwner_ = after;
 }
 
-void SdlClipboard::Clear() {
-    SDL_SetClipboardText("");
-    NoteOwnOwner();
-}
+void SdlClipboard::Clear() { HandToSdl(""); }
 
 void SdlClipboard::SetText(const std::string& utf8) {
     if (utf8.empty()) return;
     // SDL takes a C string: text after an embedded NUL could not be handed over anyway.
-    SDL_SetClipboardText(utf8.c_str());
-    NoteOwnOwner();
+    HandToSdl(utf8.c_str());
 }
 
 std::optional<std::string> SdlClipboard::Text() {

@@ -36,9 +36,9 @@ public:
     std::optional<std::string> Text() override;
 
 private:
-    // SDL's window that owns the clipboard after our last SetText or Clear, once known: asking
-    // it for the text would wait on our own event pump.
-    void NoteOwnOwner();
+    // Sets the clipboard through SDL and notes the window SDL owns it with: asking that window
+    // for the text would wait on our own event pump.
+    void HandToSdl(const char* text);
     SDL_Window* window_;
     unsigned long ownOwner_ = 0;
 };

@@ -34,14 +34,21 @@ wait_more() {
 }
 select_all() { e2e_key End; e2e_key shift+Home; }
 
-# The box's text, copied to the clipboard with Ctrl+C and printed by the program.
+# The box's text, copied to the clipboard with Ctrl+C and printed by the program. The keys of one
+# frame share its modifiers, so when a slow frame (a box of megabytes, a loaded machine) reads
+# Shift+Home and the Control of the copy together, Home counts as a Control chord and selects
+# nothing: a copy that comes back empty is tried again, twice at most.
 box_text() {
-  local before
-  before=$(copied)
-  select_all
-  e2e_chord ctrl c
-  wait_more copied "$before"
-  e2e_lines | grep -a '^Added Clip: ' | tail -n 1 | sed 's/^Added Clip: //'
+  local before text
+  for _ in 1 2 3; do
+    before=$(copied)
+    select_all
+    e2e_chord ctrl c
+    wait_more copied "$before"
+    text=$(e2e_lines | grep -a '^Added Clip: ' | tail -n 1 | sed 's/^Added Clip: //')
+    [ -z "$text" ] || break
+  done
+  printf '%s\n' "$text"
 }
 
 # Serves the file $2 on the clipboard, pastes it over the whole text of box 0, and checks that
