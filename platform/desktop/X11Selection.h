@@ -5,6 +5,7 @@
 // text. Here both end in "could not be read" after a bounded wait, and nothing is taken over.
 #include <X11/Xlib.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
