@@ -97,7 +97,7 @@ bool tGui::KeyCommands() {
             Clip->Clear();
             if (kit::TextBox* box = focusedBox()) {
                 Clip->SetText(box->GetSelection());
-                out.Line("Added Clip: " + Clip->Text());
+                out.Line("Added Clip: " + Clip->Text().value_or(""));
             }
         }
     }
@@ -107,8 +107,11 @@ bool tGui::KeyCommands() {
             Clip = app_.P.clipboards.Create();
             if (Clip) return false;
         } else if (kit::TextBox* box = focusedBox()) {
-            box->InsertText(CleanString(Clip->Text()));
-            out.Line("pasted Clip: " + Clip->Text());
+            // A clipboard that cannot be read leaves the box and its selection as they were.
+            if (std::optional<std::string> text = Clip->Text()) {
+                box->InsertText(CleanString(*text));
+                out.Line("pasted Clip: " + *text);
+            }
         }
     }
 
