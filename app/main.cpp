@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "platform/StandardStreams.h"
 #include "platform/WindowIcon.h"
 #include "platform/desktop/GlCanvas.h"
 #include "platform/desktop/GtkDialogs.h"
@@ -14,6 +15,7 @@
 #include "platform/desktop/Window.h"
 
 int main(int argc, char** argv) {
+    plat::SecureStandardStreams();
     std::string error;
     std::unique_ptr<plat::Window> window = plat::Window::Open(app::kTitle, 1000, 500, error);
     if (!window) {
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
     plat::SdlInput input(window->Handle());
     plat::StdOutput out;
     plat::GtkDialogs dialogs(app::kTitle, window->Handle());
-    plat::SdlClipboardFactory clipboards;
+    plat::SdlClipboardFactory clipboards(window->Handle());
     plat::Platform platform{canvas, input, clock, out, dialogs, clipboards,
                             std::vector<std::string>(argv, argv + argc)};
 

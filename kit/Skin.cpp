@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/PngFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Trim.h"
 
 namespace kit {
@@ -15,7 +16,7 @@ namespace {
 // A skin part has no use for a bigger image; one this large is more likely a wrong file.
 constexpr int kMaxImageSide = 1024;
 // The sizes file is a handful of lines; more than this is not a sizes file.
-constexpr std::streamsize kMaxSizesBytes = 64 * 1024;
+constexpr std::size_t kMaxSizesBytes = 64 * 1024;
 
 struct SizeKey {
     const char* key;
@@ -55,16 +56,6 @@ plat::Image ReadPart(const std::string& folder, const char* file) {
     return image;
 }
 
-bool ReadSmallFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string buffer(static_cast<size_t>(kMaxSizesBytes), '\0');
-    in.read(&buffer[0], kMaxSizesBytes);
-    buffer.resize(static_cast<size_t>(in.gcount()));
-    text = std::move(buffer);
-    return true;
-}
-
 }  // namespace
 
 Skin Skin::Plain() {
@@ -87,8 +78,8 @@ Skin Skin::Plain() {
 
 Skin Skin::Load(const std::string& folder) {
     Skin skin = Plain();
-    std::string sizes;
-    if (ReadSmallFile(folder + "/" + kSizesFile, sizes)) ApplySizes(sizes, skin);
+    if (std::optional<std::string> sizes = plat::ReadRegularFile(folder + "/" + kSizesFile, kMaxSizesBytes))
+        ApplySizes(*sizes, skin);
     skin.panel.image = ReadPart(folder, "panel.png");
     skin.textBox.image = ReadPart(folder, "textbox.png");
     skin.checkBox.image = ReadPart(folder, "checkbox.png");

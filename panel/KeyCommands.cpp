@@ -2,6 +2,9 @@
 // help box.
 #include "panel/tGui.h"
 
+#include <optional>
+#include <string>
+
 #include "kit/Kit.h"
 #include "panel/TextRules.h"
 #include "platform/Keys.h"
@@ -38,7 +41,7 @@ bool tGui::KeyCommands() {
             Clip->Clear();
             if (kit::TextBox* box = focusedBox()) {
                 Clip->SetText(box->GetSelection());
-                out.Line("Added Clip: " + Clip->Text());
+                out.Line("Added Clip: " + Clip->Text().value_or(""));
             }
         }
     }
@@ -48,8 +51,11 @@ bool tGui::KeyCommands() {
             Clip = platform_.clipboards.Create();
             if (Clip) return false;
         } else if (kit::TextBox* box = focusedBox()) {
-            box->InsertText(CleanString(Clip->Text()));
-            out.Line("pasted Clip: " + Clip->Text());
+            // A clipboard that cannot be read leaves the box and its selection as they were.
+            if (std::optional<std::string> text = Clip->Text()) {
+                box->InsertText(CleanString(*text));
+                out.Line("pasted Clip: " + *text);
+            }
         }
     }
 

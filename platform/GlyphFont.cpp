@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <iterator>
+#include <optional>
+
+#include "platform/RegularFile.h"
 
 #include "platform/Utf8.h"
 
@@ -20,7 +22,7 @@ constexpr char32_t kLatin1First = 160, kLatin1Last = 255;
 // Sizes outside this range are refused rather than rasterised into huge images.
 constexpr int kMinSizePx = 1, kMaxSizePx = 256;
 // No font file the program could want is anywhere near this; a bigger file is refused unread.
-constexpr std::streamoff kMaxFileBytes = 64LL * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = 64u * 1024 * 1024;
 
 std::uint64_t NextFontId() {
     static std::atomic<std::uint64_t> next{1};
@@ -39,15 +41,11 @@ FT_Library Library() {
 
 bool ReadWholeFile(std::string path, std::vector<std::uint8_t>& bytes) {
     std::replace(path.begin(), path.end(), '\\', '/');
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > kMaxFileBytes) return false;
-    in.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    return static_cast<std::streamoff>(in.gcount()) == size;
+    // One byte more than allowed tells a file that is too big from one that just fits.
+    const std::optional<std::string> whole = ReadRegularFile(path, kMaxFileBytes + 1);
+    if (!whole || whole->empty() || whole->size() > kMaxFileBytes) return false;
+    bytes.assign(whole->begin(), whole->end());
+    return true;
 }
 
 std::uint32_t ReadBigEndian32(const std::vector<std::uint8_t>& b, size_t at) {

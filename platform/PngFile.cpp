@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
+
+#include "platform/RegularFile.h"
 
 namespace plat {
 
@@ -116,15 +119,37 @@ mode_t ModeForTarget(const std::string& path) {
     return 0666 & ~mask;
 }
 
-// A symbolic link is written through, not replaced by a file of its own.
-std::string ResolvedTarget(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string out(real);
-    std::free(real);
-    return out;
+// The file a save really writes: a symbolic link is followed to the name it holds, as the shell's
+// ">" would, so the link stays and its target gets the picture, even when that target does not
+// exist yet. Fails on a chain of links that never ends (a loop), on a folder, and on an existing
+// file its user may not write: the rename that finishes the save would otherwise replace a file
+// whose own permissions forbid changing it.
+bool ResolveTarget(const std::string& requested, std::string& target) {
+    // The kernel's own limit on links followed in one path.
+    constexpr int kMaxLinks = 40;
+    std::string path = requested;
+    for (int links = 0;; ++links) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT) return false;
+            target = path;
+            return true;
+        }
+        if (S_ISDIR(st.st_mode)) return false;
+        if (!S_ISLNK(st.st_mode)) {
+            if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+            target = path;
+            return true;
+        }
+        if (links == kMaxLinks) return false;
+        std::string next(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t length = readlink(path.c_str(), &next[0], next.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= next.size()) return false;
+        next.resize(static_cast<std::size_t>(length));
+        const auto slash = path.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+        path = next;
+    }
 }
 
 void SyncFolder(const std::string& folder) {
@@ -139,7 +164,8 @@ void SyncFolder(const std::string& folder) {
 bool WritePng(const Image& image, const std::string& requestedPath, int level) {
     if (image.Empty() || image.rgba.size() < std::size_t(image.width) * image.height * 4)
         return false;
-    const std::string path = ResolvedTarget(requestedPath);
+    std::string path;
+    if (!ResolveTarget(requestedPath, path)) return false;
     const auto slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -176,11 +202,9 @@ bool WritePng(const Image& image, const std::string& requestedPath, int level) {
 }
 
 Image ReadPng(const std::string& path) {
-    // Only regular files: opening a FIFO or a device by mistake must not block or stream forever.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenRegularFile(path);
     if (fd < 0) return {};
-    struct stat st;
-    FILE* file = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+    FILE* file = fdopen(fd, "rb");
     if (!file) {
         close(fd);
         return {};

@@ -4,6 +4,7 @@
 // frames with fakes and no window.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -40,7 +41,9 @@ public:
     virtual ~Clipboard() = default;
     virtual void Clear() = 0;
     virtual void SetText(const std::string& utf8) = 0;  // empty text: does nothing
-    virtual std::string Text() = 0;                     // empty when the clipboard holds no text
+    // Empty when the clipboard holds no text; nothing when its text could not be read (an owner
+    // that does not answer in time, a transfer that breaks off).
+    virtual std::optional<std::string> Text() = 0;
 };
 
 // Creates the clipboard object when the program first needs it; may return nullptr when the

@@ -1,7 +1,9 @@
 #include "platform/desktop/GtkDialogs.h"
 
 #include <SDL.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <utility>
@@ -69,6 +71,67 @@ void OpenAt(GtkFileChooser* chooser, const std::string& path, bool save) {
         gtk_file_chooser_set_current_name(chooser, ValidUtf8(start.name).c_str());
 }
 
+// SDL turns SIGINT and SIGTERM into a quit request that the frame loop reads, but while a modal
+// dialog runs its own loop nobody reads it, and a desktop logout would wait for a dialog nobody
+// sees. For as long as a dialog is open the signals answer it as cancelled instead; once it is
+// gone SDL's handlers are back and the quit request is handed on to the frame loop.
+class CancelOnSignals {
+public:
+    explicit CancelOnSignals(GtkWidget* dialog) : dialog_(dialog) {
+        for (int i = 0; i < kCount; ++i) {
+            sigaction(kSignals[i], nullptr, &previous_[i]);
+            sources_[i] = g_unix_signal_add(kSignals[i], &CancelOnSignals::Received, this);
+        }
+    }
+    ~CancelOnSignals() {
+        for (int i = 0; i < kCount; ++i) {
+            if (sources_[i]) g_source_remove(sources_[i]);
+            // GLib resets a signal to its default action when its last source goes; SDL's
+            // handler is what was there before.
+            sigaction(kSignals[i], &previous_[i], nullptr);
+        }
+        if (received_) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    }
+    CancelOnSignals(const CancelOnSignals&) = delete;
+    CancelOnSignals& operator=(const CancelOnSignals&) = delete;
+
+private:
+    static gboolean Received(gpointer self) {
+        auto* guard = static_cast<CancelOnSignals*>(self);
+        guard->received_ = true;
+        gtk_dialog_response(GTK_DIALOG(guard->dialog_), GTK_RESPONSE_CANCEL);
+        return G_SOURCE_CONTINUE;
+    }
+
+    static constexpr int kCount = 2;
+    static constexpr int kSignals[kCount] = {SIGINT, SIGTERM};
+    GtkWidget* dialog_;
+    guint sources_[kCount] = {};
+    struct sigaction previous_[kCount] = {};
+    bool received_ = false;
+};
+
+// Runs a modal dialog; the signals' handlers are only borrowed while it runs, so none can reach a
+// dialog that is being destroyed.
+int RunCancellable(GtkWidget* dialog) {
+    CancelOnSignals signals(dialog);
+    return gtk_dialog_run(GTK_DIALOG(dialog));
+}
+
+// GTK's file chooser records every file it saves in the user's recent-files list. This program
+// writes nothing but the files the user asks for, so the default recent-files manager never
+// writes its list; what it reads stays untouched. (Switching recent files off through GTK's
+// settings instead makes GTK write an empty list over the user's.)
+void KeepRecentFilesUnwritten() {
+    auto* recent = static_cast<GtkRecentManagerClass*>(g_type_class_ref(GTK_TYPE_RECENT_MANAGER));
+    recent->changed = [](GtkRecentManager*) {};
+    // The class reference is kept for the rest of the run, so the change stays.
+}
+
 }  // namespace
 
 GtkDialogs::GtkDialogs(std::string title, SDL_Window* window)
@@ -81,6 +144,7 @@ bool GtkDialogs::GtkReady() {
         gtk_disable_setlocale();
         gtk_ = gtk_init_check(nullptr, nullptr) ? Gtk::Ready : Gtk::Unavailable;
         if (gtk_ == Gtk::Unavailable) std::fprintf(stderr, "GTK could not start: no dialogs\n");
+        if (gtk_ == Gtk::Ready) KeepRecentFilesUnwritten();
     }
     return gtk_ == Gtk::Ready;
 }
@@ -113,7 +177,7 @@ std::string GtkDialogs::RequestFile(const std::string& title, const std::string&
     MakeModalOnTop(dialog);
 
     std::string chosen;
-    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    if (RunCancellable(dialog) == GTK_RESPONSE_ACCEPT) {
         if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
             chosen = name;
             g_free(name);
@@ -141,7 +205,7 @@ void GtkDialogs::Notify(const std::string& text, bool serious) {
     gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), icon);
     G_GNUC_END_IGNORE_DEPRECATIONS
     MakeModalOnTop(dialog);
-    gtk_dialog_run(GTK_DIALOG(dialog));
+    RunCancellable(dialog);
     Dismiss(dialog);
 }
 

@@ -7,6 +7,8 @@
 
 #include "platform/Services.h"
 
+struct SDL_Window;
+
 namespace plat {
 
 // SDL's millisecond tick counter and sleep. SDL must be initialised (any subsystem).
@@ -23,19 +25,32 @@ public:
     void Line(const std::string& utf8) override;
 };
 
-// SDL answers other programs' requests for the clipboard only while its event pump runs
-// (SdlInput::Poll), that is, between frames.
+// SDL owns the clipboard for the program's own texts and answers other programs' requests for
+// them only while its event pump runs (SdlInput::Poll), that is, between frames. Other programs'
+// texts are read directly from X11 (X11Selection.h) when the window is an X11 one.
 class SdlClipboard : public Clipboard {
 public:
+    explicit SdlClipboard(SDL_Window* window) : window_(window) {}
     void Clear() override;
     void SetText(const std::string& utf8) override;
-    std::string Text() override;
+    std::optional<std::string> Text() override;
+
+private:
+    // Sets the clipboard through SDL and notes the window SDL owns it with: asking that window
+    // for the text would wait on our own event pump.
+    void HandToSdl(const char* text);
+    SDL_Window* window_;
+    unsigned long ownOwner_ = 0;
 };
 
 // Hands out clipboards once SDL's video subsystem runs; before that there is no clipboard.
 class SdlClipboardFactory : public ClipboardFactory {
 public:
+    explicit SdlClipboardFactory(SDL_Window* window) : window_(window) {}
     std::unique_ptr<Clipboard> Create() override;
+
+private:
+    SDL_Window* window_;
 };
 
 }  // namespace plat

@@ -69,6 +69,24 @@ TEST_F(CommandsTest, FirstPasteOnlyOpensTheClipboardThenPastesCleanedText) {
     EXPECT_EQ(exprs().Expr[3], "exp(-x*x*2)/1") << "a paste commits nothing";
 }
 
+TEST_F(CommandsTest, AClipboardThatCannotBeReadChangesNothing) {
+    kit::TextBox* box = gui().txtExpr[1];
+    Select(box, "sin(x)", 0, 3);
+    Chord(plat::vk::LControl, plat::vk::KeyV);  // brings the clipboard into being
+    rig.clipboards.unreadable = true;
+    rig.out.lines.clear();
+    Chord(plat::vk::LControl, plat::vk::KeyV);
+    EXPECT_EQ(box->GetText(), "sin(x)");
+    EXPECT_EQ(box->GetSelection(), "sin");
+    EXPECT_TRUE(rig.out.lines.empty());
+    // An empty clipboard, by contrast, is pasted: the selection goes.
+    rig.clipboards.unreadable = false;
+    rig.clipboards.text = "";
+    Chord(plat::vk::LControl, plat::vk::KeyV);
+    EXPECT_EQ(box->GetText(), "(x)");
+    EXPECT_EQ(rig.out.lines, std::vector<std::string>{"pasted Clip: "});
+}
+
 TEST_F(CommandsTest, LettersTypedWithoutControlNeverRunACommandLater) {
     rig.clipboards.text = "1";
     Chord(plat::vk::LControl, plat::vk::KeyV);  // brings the clipboard into being

@@ -59,7 +59,9 @@ e2e_display() {
   export DISPLAY=":$(tr -d '[:space:]' < "$E2E_TMP/display")"
 }
 
-# Starts the program in a folder (the project root by default, where res/ is).
+# Starts the program in a folder (the project root by default, where res/ is). E2E_REDIRECT, when
+# set, is run in the program's shell just before it starts, to change its standard descriptors
+# (for instance 'exec >&-').
 e2e_launch() {
   local folder=$1
   export HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/.local/share" XDG_CONFIG_HOME="$E2E_TMP/home/.config"
@@ -67,7 +69,7 @@ e2e_launch() {
   export MESA_SHADER_CACHE_DISABLE=true NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   E2E_OUT="$E2E_TMP/stdout" E2E_ERR="$E2E_TMP/stderr"
-  ( cd "$folder" && exec "$E2E_BIN" ) >"$E2E_OUT" 2>"$E2E_ERR" &
+  ( cd "$folder" && eval "${E2E_REDIRECT:-}" && exec "$E2E_BIN" ) >"$E2E_OUT" 2>"$E2E_ERR" &
   E2E_PID=$!
   E2E_WID=""
   for _ in $(seq 1 250); do

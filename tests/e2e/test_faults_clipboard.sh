@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Hostile clipboards pasted into an expression box with Ctrl+V: 1 MB of text, binary bytes, a NUL
-# in the middle, and text beyond ASCII. Each time the box ends up holding exactly the characters
+# Hostile clipboards pasted into an expression box with Ctrl+V: 1 MB of text, texts of 1 MiB and
+# more (sent in pieces), binary bytes, a NUL in the middle, text beyond ASCII, and an owner that
+# stops answering. Each time the box ends up holding exactly the characters
 # an expression may have, in order (copied back out with Ctrl+C to look), the program keeps
 # answering, and a 1 MB expression committed and switched on gives an error, not a hang.
 source "$(dirname "$0")/lib.sh"
@@ -33,14 +34,21 @@ wait_more() {
 }
 select_all() { e2e_key End; e2e_key shift+Home; }
 
-# The box's text, copied to the clipboard with Ctrl+C and printed by the program.
+# The box's text, copied to the clipboard with Ctrl+C and printed by the program. The keys of one
+# frame share its modifiers, so when a slow frame (a box of megabytes, a loaded machine) reads
+# Shift+Home and the Control of the copy together, Home counts as a Control chord and selects
+# nothing: a copy that comes back empty is tried again, twice at most.
 box_text() {
-  local before
-  before=$(copied)
-  select_all
-  e2e_chord ctrl c
-  wait_more copied "$before"
-  e2e_lines | grep -a '^Added Clip: ' | tail -n 1 | sed 's/^Added Clip: //'
+  local before text
+  for _ in 1 2 3; do
+    before=$(copied)
+    select_all
+    e2e_chord ctrl c
+    wait_more copied "$before"
+    text=$(e2e_lines | grep -a '^Added Clip: ' | tail -n 1 | sed 's/^Added Clip: //')
+    [ -z "$text" ] || break
+  done
+  printf '%s\n' "$text"
 }
 
 # Serves the file $2 on the clipboard, pastes it over the whole text of box 0, and checks that
@@ -86,6 +94,14 @@ paste_case "a NUL byte" "$E2E_TMP/nul" "$E2E_TMP/nul-served"
 awk 'BEGIN { for (i = 0; i < 65536; ++i) printf "x*1.5+sin(x)/2 " }' > "$E2E_TMP/big"
 paste_case "1 MB of text" "$E2E_TMP/big" "$E2E_TMP/big"
 
+# From 1 MiB on, owners send the text in pieces: exactly 1 MiB, and 2 MiB.
+for size in 1048576 2097152; do
+  head -c "$size" "$E2E_TMP/big" > "$E2E_TMP/big-$size" 2>/dev/null || true
+  while [ "$(stat -c %s "$E2E_TMP/big-$size")" -lt "$size" ]; do cat "$E2E_TMP/big" >> "$E2E_TMP/big-$size"; done
+  truncate -s "$size" "$E2E_TMP/big-$size"
+  paste_case "$size bytes" "$E2E_TMP/big-$size" "$E2E_TMP/big-$size"
+done
+
 # Committed and switched on, it is traced every frame: an error shows and the program answers.
 e2e_key Return
 e2e_click 546 11
@@ -98,6 +114,24 @@ e2e_alive || e2e_fail "the program ended"
 # A short expression still works afterwards.
 printf 'x*x' > "$E2E_TMP/short"
 paste_case "an ordinary expression" "$E2E_TMP/short" "$E2E_TMP/short"
+
+# An owner that stops answering: after a bounded wait the paste gives up, leaving the box and its
+# selection as they were (Ctrl+C then copies the whole selected text) and printing nothing.
+printf 'sin(x)' > "$E2E_TMP/frozen"
+clip_put_file "$E2E_TMP/frozen"
+kill -STOP "${E2E_HELPERS[-1]}"
+e2e_click "$box_x" "$box_y"
+select_all
+before=$(pasted)
+e2e_chord ctrl v
+sleep 1.5
+[ "$(pasted)" -eq "$before" ] || e2e_fail "a clipboard that never came was pasted"
+copies=$(copied)
+e2e_chord ctrl c
+wait_more copied "$copies"
+[ "$(e2e_lines | grep -a '^Added Clip: ' | tail -n 1)" = "Added Clip: x*x" ] ||
+  e2e_fail "the box changed: $(e2e_lines | grep -a '^Added Clip: ' | tail -n 1 | cut -c 1-80)"
+kill -CONT "${E2E_HELPERS[-1]}"
 
 e2e_key Escape
 e2e_wait_exit

@@ -2,8 +2,8 @@
 # Missing and damaged resources. Started from a folder without res/ (and from a copy of the
 # program, so that no res/ beside the executable is found either), the program runs with its
 # built-in font and plain widgets. With every font and skin file of a copied res/ cut short,
-# emptied, replaced by text, given a PNG signature followed by garbage, or swapped with one
-# another, it runs the same. In every case: the window shows the panel, a slot can be switched on
+# emptied, replaced by text, given a PNG signature followed by garbage, replaced by a FIFO, or
+# swapped with one another, it runs the same. In every case: the window shows the panel, a slot can be switched on
 # (printing "1") and its curve appears over the grid, and Escape ends the program with status 0.
 source "$(dirname "$0")/lib.sh"
 work=$(mktemp -d /tmp/curvemill-res.XXXXXX)
@@ -56,9 +56,10 @@ damage() {
     empty) : > "$file" ;;
     text) printf 'this is not what it claims to be\n' > "$file" ;;
     png-garbage) { printf '\x89PNG\r\n\x1a\n'; head -c 3000 /dev/urandom; } > "$file" ;;
+    fifo) rm "$file" && mkfifo "$file" ;;  # nobody ever writes into it
   esac
 }
-for how in truncated empty text png-garbage swapped; do
+for how in truncated empty text png-garbage fifo swapped; do
   folder="$work/$how"
   mkdir -p "$folder"
   cp -r "$E2E_ROOT/res" "$folder/res"

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,6 +123,80 @@ TEST(WritePng, WritesThroughASymbolicLinkAndIntoTheWorkingDirectory) {
     fs::current_path(before);
     EXPECT_TRUE(written);
     EXPECT_EQ(plat::ReadPng(folder / "bare.png").rgba, image.rgba);
+}
+
+// A link whose target is missing is written through, the shell's way, and stays a link; links
+// that lead back to themselves are refused and left as they were.
+TEST(WritePng, DanglingLinksAreWrittenThroughAndLoopsRefused) {
+    TempFolder folder;
+    const plat::Image image = NoiseImage(4, 3, 9);
+    fs::create_directory(folder.Path() / "sub");
+    fs::create_symlink("sub/later.png", folder.Path() / "dangling.png");
+    fs::create_symlink(folder / "chain2.png", folder.Path() / "chain1.png");
+    fs::create_symlink("dangling.png", folder.Path() / "chain2.png");
+    fs::create_symlink("loop.png", folder.Path() / "loop.png");
+    fs::create_symlink("pong.png", folder.Path() / "ping.png");
+    fs::create_symlink("ping.png", folder.Path() / "pong.png");
+
+    ASSERT_TRUE(plat::WritePng(image, folder / "chain1.png", 5));
+    for (const char* link : {"chain1.png", "chain2.png", "dangling.png"})
+        EXPECT_TRUE(fs::is_symlink(folder.Path() / link)) << link;
+    EXPECT_EQ(plat::ReadPng(folder / "sub/later.png").rgba, image.rgba);
+
+    for (const char* loop : {"loop.png", "ping.png"}) {
+        EXPECT_FALSE(plat::WritePng(image, folder / loop, 5)) << loop;
+        EXPECT_TRUE(fs::is_symlink(folder.Path() / loop)) << loop;
+    }
+    EXPECT_EQ(fs::read_symlink(folder.Path() / "ping.png"), "pong.png");
+    EXPECT_EQ(folder.Entries().size(), 7u) << "nothing created beside the links";
+}
+
+// Files the user may not write are refused although the folder would let the rename replace
+// them. Root may write anything, so the saves run in a child process as an ordinary user.
+TEST(WritePng, FilesTheUserMayNotWriteAreRefusedAndKeptUnchanged) {
+    TempFolder folder;
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
+    const uid_t nobody = 65534;
+    const std::string readOnly = folder / "read-only.png", othersFile = folder / "others.png";
+    const Bytes old{'o', 'l', 'd'};
+    WriteAll(readOnly, old);
+    WriteAll(othersFile, old);
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(othersFile.c_str(), 0644), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(readOnly.c_str(), nobody, nobody), 0);  // the user's own, but read-only
+    } else if (getuid() == nobody) {
+        GTEST_SKIP() << "runs as the user it would need as the other owner";
+    }
+    // Run by an ordinary user, "others.png" is that user's own, so only the read-only case holds.
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(10);
+        const plat::Image image = NoiseImage(4, 4, 10);
+        int failures = 0;
+        if (plat::WritePng(image, readOnly, 5)) failures |= 1;
+        if (geteuid() == nobody && plat::WritePng(image, othersFile, 5)) failures |= 2;
+        // A file of its own in the same folder is still written.
+        if (!plat::WritePng(image, folder / "own.png", 5)) failures |= 4;
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 10) << "could not become an ordinary user";
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "a read-only file was replaced";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "another owner's file was replaced";
+    EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "a file of one's own could not be written";
+    EXPECT_EQ(ReadAll(readOnly), old);
+    EXPECT_EQ(ReadAll(othersFile), old);
+    struct stat st;
+    ASSERT_EQ(stat(readOnly.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    std::vector<std::string> entries = folder.Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"others.png", "own.png", "read-only.png"}));
 }
 
 TEST(WritePng, RefusesImagesThatAreEmptyOrShortOfPixels) {

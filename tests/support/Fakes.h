@@ -103,24 +103,29 @@ public:
 
 class FakeClipboard : public plat::Clipboard {
 public:
-    explicit FakeClipboard(std::string* shared) : text_(shared) {}
+    FakeClipboard(std::string* shared, const bool* unreadable) : text_(shared), unreadable_(unreadable) {}
     void Clear() override { text_->clear(); }
     void SetText(const std::string& utf8) override {
         if (!utf8.empty()) *text_ = utf8;
     }
-    std::string Text() override { return *text_; }
+    std::optional<std::string> Text() override {
+        if (*unreadable_) return std::nullopt;
+        return *text_;
+    }
 
 private:
     std::string* text_;
+    const bool* unreadable_;
 };
 
 class FakeClipboards : public plat::ClipboardFactory {
 public:
     std::unique_ptr<plat::Clipboard> Create() override {
         ++created;
-        return std::make_unique<FakeClipboard>(&text);
+        return std::make_unique<FakeClipboard>(&text, &unreadable);
     }
     std::string text;  // the system clipboard
+    bool unreadable = false;  // its owner does not answer
     int created = 0;
 };
 

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Standard descriptors the program cannot use: closed at launch (standard output; standard error
+# from a folder without res/, where start-up has lines to print there; standard input), a reader
+# that takes one line and goes away (`| head -n 1`), and a reader that never reads while a 200 KB
+# line is printed. Each time the program draws, a slot switched on shows its curve, lines that
+# have a reader arrive, and Escape ends it with status 0.
+source "$(dirname "$0")/lib.sh"
+work=$(mktemp -d /tmp/curvemill-streams.XXXXXX)
+cp "$1" "$work/curvemill"
+mkdir -p "$work/empty"
+e2e_begin_display "$1"
+trap 'e2e_cleanup; rm -rf "$work"' EXIT
+
+shot="$E2E_TMP/shot.png"
+curve_on() { [ "$(e2e_curve_row "$shot" 400)" != none ]; }
+curve_off() { [ "$(e2e_curve_row "$shot" 400)" = none ]; }
+
+# Slot 0 on and off again, seen on screen, whether or not the lines it prints reach anyone.
+toggle_twice() {
+  local what=$1
+  e2e_click 546 11
+  e2e_move 750 440
+  e2e_shot_until "$shot" curve_on || e2e_fail "$what: slot 0 was switched on but no curve shows"
+  e2e_click 546 11
+  e2e_move 750 440
+  e2e_shot_until "$shot" curve_off || e2e_fail "$what: slot 0 was switched off but its curve stays"
+}
+quits_cleanly() {
+  local what=$1
+  e2e_alive || e2e_fail "$what: the program ended"
+  e2e_key Escape
+  e2e_wait_exit
+  [ "$E2E_STATUS" -eq 0 ] || e2e_fail "$what: exit status $E2E_STATUS"
+}
+
+# Closed descriptors: "how|folder|binary".
+cases=(
+  "exec >&-|$E2E_ROOT|$1"
+  "exec 2>&-|$work/empty|$work/curvemill"
+  "exec <&-|$E2E_ROOT|$1"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r how folder binary <<< "$entry"
+  E2E_BIN=$binary E2E_REDIRECT=$how e2e_launch "$folder"
+  toggle_twice "$how"
+  quits_cleanly "$how"
+done
+
+# A reader that takes the first line and leaves: the second line meets a pipe without reader.
+mkfifo "$work/to-head"
+head -n 1 < "$work/to-head" > "$work/head-got" &
+e2e_track $!
+E2E_REDIRECT="exec >'$work/to-head'" e2e_launch "$E2E_ROOT"
+toggle_twice "| head -n 1"
+toggle_twice "| head -n 1, after the reader left"
+[ "$(tr -d '\r' < "$work/head-got")" = 1 ] || e2e_fail "head got '$(cat "$work/head-got")', not the first line"
+quits_cleanly "| head -n 1"
+
+# A reader that never reads: a pasted text of 200 KB makes a line longer than the pipe holds.
+mkfifo "$work/stuck"
+exec 7<>"$work/stuck"
+head -c 200000 /dev/zero | tr '\0' x > "$work/big"
+xclip -quiet -i -selection clipboard < "$work/big" >/dev/null 2>&1 &
+e2e_track $!
+E2E_REDIRECT="exec >'$work/stuck'" e2e_launch "$E2E_ROOT"
+e2e_click 950 43  # slot 1's box: slot 0, switched on below, keeps its own text
+for _ in 1 2; do e2e_chord ctrl v; done  # the first only brings the clipboard into being
+toggle_twice "a reader that never reads"
+quits_cleanly "a reader that never reads"
+# The pipe was filled by the paste's line (the test's own descriptor keeps it open for reading).
+timeout 2 head -c 65536 <&7 > "$work/stuck-got" || true
+[ "$(head -c 14 "$work/stuck-got")" = "pasted Clip: x" ] || e2e_fail "the paste never reached the pipe"
+[ "$(stat -c %s "$work/stuck-got")" -eq 65536 ] || e2e_fail "the pipe was never full"
+exec 7<&-
+echo "faults, streams: ok"
