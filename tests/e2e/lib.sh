@@ -243,6 +243,16 @@ e2e_wait_count() {
 }
 e2e_count() { e2e_lines | grep -cxF -- "$1" || true; }
 
+# Proves that keys reach the program and that everything before them has been handled: copying
+# the whole text of the focused box, which holds $1, prints a line once more.
+E2E_MARKS=0
+e2e_checkpoint() {
+  E2E_MARKS=$((E2E_MARKS + 1))
+  e2e_key shift+Home
+  e2e_chord ctrl c
+  e2e_wait_count "Added Clip: $1" "$E2E_MARKS" "keys do not reach the program (Ctrl+C number $E2E_MARKS printed nothing)"
+}
+
 # A moment $1 seconds from now, for e2e_in_time: waits that spawn several processes per round
 # are bounded by time, not by a count of rounds, which a loaded machine stretches.
 e2e_deadline() { echo $(( $(date +%s%N) + ${1%.*} * 1000000000 )); }

@@ -25,15 +25,6 @@ e2e_click $((E2E_PX + 445)) $((E2E_PY + 43))
 # over the window, so that keys reach the program after a dialog only if it takes the focus back.
 e2e_park
 
-marks=0
-# Proves that keys reach the program and that everything before them has been handled: copying
-# the box's whole text prints a line.
-checkpoint() {
-  marks=$((marks + 1))
-  e2e_key shift+Home
-  e2e_chord ctrl c
-  e2e_wait_count "Added Clip: x*x" "$marks" "keys do not reach the program (Ctrl+C number $marks printed nothing)"
-}
 saved() { e2e_count Saved; }
 
 open_dialog() {
@@ -98,7 +89,7 @@ check_saved() {
     e2e_fail "no frame-rate figure on screen: the comparison ignored the wrong corner"
 }
 
-checkpoint
+e2e_checkpoint 'x*x'
 
 # A new file.
 open_dialog
@@ -107,7 +98,7 @@ xdotool key Return
 e2e_wait_count Saved 1
 e2e_wait_closed "$dialog"
 check_saved "$out/plot.png"
-checkpoint
+e2e_checkpoint 'x*x'
 
 # An existing file: the dialog asks first. Refusing keeps the file and returns to the chooser;
 # accepting replaces it.
@@ -129,7 +120,7 @@ xdotool key Return
 e2e_wait_count Saved 2
 e2e_wait_closed "$dialog"
 check_saved "$out/old.png"
-checkpoint
+e2e_checkpoint 'x*x'
 
 # Names whose extension is not exactly "png": nothing written, nothing printed.
 for name in x.PNG y.png.old; do
@@ -137,7 +128,7 @@ for name in x.PNG y.png.old; do
   enter_name "$name"
   xdotool key Return
   e2e_wait_closed "$dialog"
-  checkpoint
+  e2e_checkpoint 'x*x'
   [ "$(saved)" -eq 2 ] || e2e_fail "Saved printed for $name"
   [ ! -e "$out/$name" ] || e2e_fail "$name was written"
 done
@@ -147,7 +138,7 @@ open_dialog
 enter_name cancelled.png
 xdotool key Escape
 e2e_wait_closed "$dialog"
-checkpoint
+e2e_checkpoint 'x*x'
 [ "$(saved)" -eq 2 ] || e2e_fail "Saved printed after a cancel"
 
 # Nothing else was written: no refused file, no temporary file left behind.

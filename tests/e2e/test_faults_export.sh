@@ -39,14 +39,6 @@ e2e_wait_count 1 2
 e2e_click 950 43
 e2e_move 750 440
 
-marks=0
-# Keys still reach the program and everything before them has been handled.
-checkpoint() {
-  marks=$((marks + 1))
-  e2e_key shift+Home
-  e2e_chord ctrl c
-  e2e_wait_count "Added Clip: x*x" "$marks"
-}
 open_dialog() {
   e2e_chord ctrl p
   e2e_wait_window "" '^Save Image$'
@@ -67,7 +59,7 @@ save_as() {
   fi
   xdotool key Return
   e2e_wait_closed "$dialog"
-  checkpoint
+  e2e_checkpoint 'x*x'
 }
 saved() { e2e_count Saved; }
 folder_holds() {
@@ -76,7 +68,7 @@ folder_holds() {
   [ "$files" = "$2" ] || e2e_fail "$1 holds '$files', not '$2'"
 }
 
-checkpoint
+e2e_checkpoint 'x*x'
 
 # Full disk: replacing the existing file, and a new file.
 save_as "$full/plot.png" confirm

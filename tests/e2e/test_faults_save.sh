@@ -49,14 +49,6 @@ e2e_click 546 11
 e2e_click 950 43  # slot 1's box, holding x*x, for the checkpoints
 e2e_move 750 440
 
-marks=0
-# Everything before it has been handled: Ctrl+C in slot 1's box is answered.
-checkpoint() {
-  marks=$((marks + 1))
-  e2e_key shift+Home
-  e2e_chord ctrl c
-  e2e_wait_count "Added Clip: x*x" "$marks"
-}
 # Saves to $1, confirming a replacement when the dialog asks.
 save_as() {
   local before dialog deadline
@@ -77,7 +69,7 @@ save_as() {
     fi
     sleep 0.05
   done
-  checkpoint
+  e2e_checkpoint 'x*x'
 }
 saved=0
 expect_saved() {
