@@ -59,9 +59,53 @@ int WatchWindowEvents(void*, SDL_Event* event) {
     return 0;
 }
 
+// The smallest rectangle of whole pixels around the points of vertices[from, end), `stride` floats
+// apart, grown by `margin` on every side.
+struct Bounds {
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    void Add(const std::vector<float>& vertices, size_t from, size_t end, size_t stride, double margin) {
+        for (size_t i = from; i + 1 < end; i += stride) {
+            left = std::min(left, vertices[i] - margin);
+            right = std::max(right, vertices[i] + margin);
+            top = std::min(top, vertices[i + 1] - margin);
+            bottom = std::max(bottom, vertices[i + 1] + margin);
+        }
+    }
+    Rect Within(const Rect& scissor) const {
+        if (!(left <= right && top <= bottom)) return Rect{};
+        const double x0 = std::max<double>(std::floor(left), scissor.x);
+        const double y0 = std::max<double>(std::floor(top), scissor.y);
+        const double x1 = std::min<double>(std::ceil(right), double(scissor.x) + scissor.w);
+        const double y1 = std::min<double>(std::ceil(bottom), double(scissor.y) + scissor.h);
+        if (x1 <= x0 || y1 <= y0) return Rect{};
+        return Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    }
+};
+
 template <typename T>
-bool SameData(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+std::uint64_t FingerprintOf(const std::vector<T>& data, size_t from, size_t end, std::uint64_t seed) {
+    return end > from ? Fingerprint(data.data() + from, (end - from) * sizeof(T), seed) : seed;
+}
+
+// The framebuffer that keeps the picture between frames, the window's size; 0 when the driver
+// cannot make one.
+GLuint MakeKeptPicture(int width, int height, GLuint& colourBuffer) {
+    GLuint framebuffer = 0;
+    glGenRenderbuffers(1, &colourBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR)
+        return framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colourBuffer);
+    colourBuffer = 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return 0;
 }
 
 }  // namespace
@@ -69,18 +113,6 @@ bool SameData(const std::vector<T>& a, const std::vector<T>& b) {
 bool GlCanvas::BatchKey::operator==(const BatchKey& o) const {
     return textured == o.textured && texture == o.texture && glyphs == o.glyphs && blend == o.blend &&
            lineWidth == o.lineWidth && scissor == o.scissor && std::memcmp(rgba, o.rgba, 4) == 0;
-}
-
-bool GlCanvas::Command::operator==(const Command& o) const {
-    return clear == o.clear && key == o.key && lineFrom == o.lineFrom && lineEnd == o.lineEnd &&
-           triangleFrom == o.triangleFrom && triangleEnd == o.triangleEnd && texturedFrom == o.texturedFrom &&
-           texturedEnd == o.texturedEnd && pixelFrom == o.pixelFrom && pixelEnd == o.pixelEnd;
-}
-
-// Bitwise: the same bits sent draw the same picture.
-bool GlCanvas::Frame::operator==(const Frame& o) const {
-    return commands == o.commands && SameData(lines, o.lines) && SameData(triangles, o.triangles) &&
-           SameData(textured, o.textured) && SameData(pixels, o.pixels);
 }
 
 void GlCanvas::Frame::Clear() {
@@ -92,12 +124,21 @@ void GlCanvas::Frame::Clear() {
 }
 
 GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
-    : Canvas(window.Width(), window.Height()), window_(window), pacer_(clock, refreshHz) {
+    : Canvas(window.Width(), window.Height()), window_(window), pacer_(clock, refreshHz),
+      tiles_(window.Width(), window.Height()) {
     KeepFreedMemory();
+    framebuffer_ = MakeKeptPicture(Width(), Height(), colourBuffer_);
     glViewport(0, 0, Width(), Height());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, Width(), Height(), 0, -1, 1);  // y downward, one unit per pixel
+    // y downward, one unit per pixel. The renderer keeps the window's own rows top to bottom and
+    // offscreen ones bottom to top; the kept picture is drawn upside down (and copied to the
+    // window turned over) so that every primitive is rasterised exactly as in the window, to the
+    // last antialiased pixel.
+    if (framebuffer_)
+        glOrtho(0, Width(), 0, Height(), -1, 1);
+    else
+        glOrtho(0, Width(), Height(), 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
@@ -122,7 +163,14 @@ GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-GlCanvas::~GlCanvas() { SDL_DelEventWatch(WatchWindowEvents, nullptr); }
+GlCanvas::~GlCanvas() {
+    SDL_DelEventWatch(WatchWindowEvents, nullptr);
+    if (framebuffer_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer_);
+        glDeleteRenderbuffers(1, &colourBuffer_);
+    }
+}
 
 // ---------------- state ----------------
 
@@ -133,8 +181,8 @@ Rect GlCanvas::Scissor(bool withClip) const {
 }
 
 void GlCanvas::SetScissor(const Rect& r) {
-    // OpenGL counts rows from the bottom of the window.
-    glScissor(r.x, Height() - (r.y + r.h), r.w, r.h);
+    // OpenGL counts rows from the bottom of the window; the kept picture is upside down.
+    glScissor(r.x, framebuffer_ ? r.y : Height() - (r.y + r.h), r.w, r.h);
 }
 
 GlCanvas::BatchKey GlCanvas::KeyFor(bool textured, GLuint texture, bool glyphs) const {
@@ -227,11 +275,42 @@ void GlCanvas::Flush() {
     command.texturedEnd = batchTextured_ = frame_.textured.size();
     command.pixelFrom = batchPixels_;
     command.pixelEnd = batchPixels_ = frame_.pixels.size();
+    Describe(command);
     frame_.commands.push_back(command);
 }
 
+void GlCanvas::Describe(Command& c) const {
+    const BatchKey& k = c.key;
+    std::uint64_t h = Fingerprint(&c.clear, sizeof c.clear);
+    const int key[] = {k.textured, int(k.texture), k.glyphs, k.blend, k.scissor.x, k.scissor.y, k.scissor.w,
+                       k.scissor.h, k.rgba[0], k.rgba[1], k.rgba[2], k.rgba[3]};
+    h = Fingerprint(key, sizeof key, h);
+    h = Fingerprint(&k.lineWidth, sizeof k.lineWidth, h);
+    if (c.clear) {
+        c.area = k.scissor;
+        c.fingerprint = h;
+        return;
+    }
+    // Which of the arrays each range is in matters too: the sizes are part of the fingerprint.
+    const size_t sizes[] = {c.lineEnd - c.lineFrom, c.triangleEnd - c.triangleFrom, c.pixelEnd - c.pixelFrom,
+                            c.texturedEnd - c.texturedFrom};
+    h = Fingerprint(sizes, sizeof sizes, h);
+    h = FingerprintOf(frame_.lines, c.lineFrom, c.lineEnd, h);
+    h = FingerprintOf(frame_.triangles, c.triangleFrom, c.triangleEnd, h);
+    h = FingerprintOf(frame_.pixels, c.pixelFrom, c.pixelEnd, h);
+    c.fingerprint = FingerprintOf(frame_.textured, c.texturedFrom, c.texturedEnd, h);
+    Bounds b;
+    // A line reaches half its width and its smoothed edge beyond its centre line.
+    b.Add(frame_.lines, c.lineFrom, c.lineEnd, 2, std::max(1.0f, k.lineWidth) / 2.0 + 2.0);
+    b.Add(frame_.triangles, c.triangleFrom, c.triangleEnd, 2, 1.0);
+    b.Add(frame_.pixels, c.pixelFrom, c.pixelEnd, 2, 2.0);
+    b.Add(frame_.textured, c.texturedFrom, c.texturedEnd, 4, 1.0);
+    c.area = b.Within(k.scissor);
+}
+
 void GlCanvas::Submit() {
-    for (; submitted_ < frame_.commands.size(); ++submitted_) SubmitCommand(frame_.commands[submitted_]);
+    const Rect everywhere{0, 0, Width(), Height()};
+    for (; submitted_ < frame_.commands.size(); ++submitted_) SubmitCommand(frame_.commands[submitted_], everywhere);
 }
 
 void GlCanvas::SubmitNow() {
@@ -244,15 +323,18 @@ void GlCanvas::SubmitNow() {
 // colour in any order gives the same pixels under each blend mode (each pixel ends as that
 // colour mixed with what was there by the product of the coverages), so the rectangles of a
 // batch are drawn before its lines without changing the picture.
-void GlCanvas::SubmitCommand(const Command& c) {
+void GlCanvas::SubmitCommand(const Command& c, const Rect& limit) {
+    BatchKey key = c.key;
+    key.scissor = Intersect(key.scissor, limit);
+    if (key.scissor.w <= 0 || key.scissor.h <= 0) return;
     if (c.clear) {
-        if (!stateKnown_ || !(applied_.scissor == c.key.scissor)) SetScissor(c.key.scissor);
-        applied_.scissor = c.key.scissor;
-        glClearColor(c.key.rgba[0] / 255.0f, c.key.rgba[1] / 255.0f, c.key.rgba[2] / 255.0f, 1.0f);
+        if (!stateKnown_ || !(applied_.scissor == key.scissor)) SetScissor(key.scissor);
+        applied_.scissor = key.scissor;
+        glClearColor(key.rgba[0] / 255.0f, key.rgba[1] / 255.0f, key.rgba[2] / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    ApplyState(c.key);
+    ApplyState(key);
     if (c.texturedEnd > c.texturedFrom) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, c.key.texture);
@@ -331,6 +413,7 @@ void GlCanvas::Cls() {
     clear.triangleFrom = clear.triangleEnd = batchTriangles_;
     clear.texturedFrom = clear.texturedEnd = batchTextured_;
     clear.pixelFrom = clear.pixelEnd = batchPixels_;
+    Describe(clear);
     frame_.commands.push_back(clear);
 }
 
@@ -423,13 +506,14 @@ Image GlCanvas::GrabPixmap(int x, int y, int w, int h) {
     const Rect inside = Intersect(Rect{x, y, w, h}, Rect{0, 0, Width(), Height()});
     if (inside.w > 0) {
         std::vector<std::uint8_t> rows(static_cast<size_t>(inside.w) * inside.h * 4);
-        glReadBuffer(GL_BACK);
+        glReadBuffer(framebuffer_ ? GL_COLOR_ATTACHMENT0 : GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(inside.x, Height() - (inside.y + inside.h), inside.w, inside.h, GL_RGBA, GL_UNSIGNED_BYTE,
-                     rows.data());
-        // OpenGL's rows run bottom to top.
+        glReadPixels(inside.x, framebuffer_ ? inside.y : Height() - (inside.y + inside.h), inside.w, inside.h,
+                     GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        // OpenGL's rows run bottom to top, which in the kept picture is top to bottom.
         for (int r = 0; r < inside.h; ++r) {
-            const std::uint8_t* from = &rows[static_cast<size_t>(inside.h - 1 - r) * inside.w * 4];
+            const int row = framebuffer_ ? r : inside.h - 1 - r;
+            const std::uint8_t* from = &rows[static_cast<size_t>(row) * inside.w * 4];
             std::uint8_t* to = &image.rgba[(static_cast<size_t>(inside.y - y + r) * w + (inside.x - x)) * 4];
             std::memcpy(to, from, static_cast<size_t>(inside.w) * 4);
         }
@@ -439,18 +523,43 @@ Image GlCanvas::GrabPixmap(int x, int y, int w, int h) {
     return image;
 }
 
+void GlCanvas::Present() {
+    if (framebuffer_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);  // the copy obeys it
+        glBlitFramebuffer(0, 0, Width(), Height(), 0, Height(), Width(), 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    window_.Swap();
+    if (framebuffer_) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
 void GlCanvas::Flip(int sync) {
     Flush();
     const unsigned damage = ScreenDamageCount();
-    const bool present = mustPresent_ || forcedFrames_ > 0 || damage != damageSeen_ || !(frame_ == presented_);
-    if (present) Submit();
+    const bool damaged = damage != damageSeen_;
+    for (const Command& c : frame_.commands) tiles_.Add(c.area, c.fingerprint);
+    // Without a kept picture the back buffer holds nothing usable after a swap: a frame that
+    // changes anything, or a window that lost its content, is drawn whole.
+    const bool whole = forcedFrames_ > 0 || (!framebuffer_ && damaged);
+    std::vector<Rect> changed = tiles_.EndFrame(whole);
+    if (!framebuffer_ && !changed.empty()) changed.assign(1, Rect{0, 0, Width(), Height()});
+    bool present = mustPresent_ || damaged || !changed.empty();
+    if (mustPresent_) {
+        // Part of the frame was drawn already, in full: the rest follows the same way.
+        Submit();
+    } else {
+        for (const Rect& area : changed)
+            for (const Command& c : frame_.commands)
+                if (Intersect(c.area, area).w > 0) SubmitCommand(c, area);
+    }
     if (sync == -1) pacer_.Pace();
     if (present) {
-        window_.Swap();
+        Present();
         damageSeen_ = damage;
     }
     if (forcedFrames_ > 0) --forcedFrames_;
-    std::swap(frame_, presented_);
     frame_.Clear();
     batchLines_ = batchTriangles_ = batchTextured_ = batchPixels_ = 0;
     submitted_ = 0;

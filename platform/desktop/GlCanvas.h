@@ -10,16 +10,21 @@
 // drawn whole.
 //
 // Drawing calls are collected into vertex arrays, one batch per run of calls that share their
-// state, and the whole frame is recorded before anything reaches OpenGL. Flip compares the
-// recording with the frame presented last: when the picture is the same and nothing damaged the
-// window's content meanwhile, it neither draws nor swaps, so a still picture costs (almost)
-// nothing. A read of the frame (GrabPixmap) draws what was recorded so far first.
+// state, and the whole frame is recorded before anything reaches OpenGL. The picture is kept in
+// an offscreen framebuffer between frames; Flip finds the tiles of the window whose recorded
+// drawing differs from the last frame's (platform/ScreenTiles.h) and draws only those again,
+// each batch cut to them, then copies the picture to the window and swaps. A frame that changes
+// nothing is neither drawn nor swapped, so a still picture costs (almost) nothing, and a dragged
+// plot does not draw the panel beside it. A read of the frame (GrabPixmap) draws what was
+// recorded so far first, in full.
 //
 // Lines are cut in double precision to the part that can show (see platform/LineClip.h).
+#include <cstdint>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/FramePacer.h"
+#include "platform/ScreenTiles.h"
 #include "platform/Services.h"
 #include "platform/desktop/GlCanvasTextures.h"
 #include "platform/desktop/Window.h"
@@ -66,7 +71,8 @@ private:
         BatchKey key;  // a clear uses its scissor and colour
         size_t lineFrom = 0, lineEnd = 0, triangleFrom = 0, triangleEnd = 0, texturedFrom = 0, texturedEnd = 0;
         size_t pixelFrom = 0, pixelEnd = 0;
-        bool operator==(const Command& o) const;
+        Rect area;                      // what it may touch: its vertices' reach within the scissor
+        std::uint64_t fingerprint = 0;  // of its state and vertices
     };
     struct Frame {
         std::vector<Command> commands;
@@ -76,7 +82,6 @@ private:
         // rectangles only when drawn, so that an unchanged frame costs two numbers a pixel.
         std::vector<float> pixels;
         std::vector<float> textured;   // x, y, u, v per vertex
-        bool operator==(const Frame& o) const;
         void Clear();
     };
 
@@ -87,9 +92,14 @@ private:
     void Begin(const BatchKey& key);
     // Ends the open batch: its vertices become a command of the frame.
     void Flush();
+    // Where a command's vertices can reach and what it draws, for the tiles.
+    void Describe(Command& command) const;
     // Sends the frame's commands not sent yet to OpenGL.
     void Submit();
-    void SubmitCommand(const Command& command);
+    // Draws only within `limit`.
+    void SubmitCommand(const Command& command, const Rect& limit);
+    // Copies the kept picture to the window and swaps.
+    void Present();
     void ApplyState(const BatchKey& key);
     // Before anything reaches OpenGL outside the recording (a scratch upload, textures dropped,
     // a read): what was recorded is sent, and this frame will be presented.
@@ -116,12 +126,15 @@ private:
     // Where the open batch starts in the frame's arrays.
     size_t batchLines_ = 0, batchTriangles_ = 0, batchTextured_ = 0, batchPixels_ = 0;
     std::vector<float> pixelQuads_;  // scratch: the pixels of one command as triangles
-    Frame frame_;      // being recorded
-    Frame presented_;  // the last frame presented (or the same picture)
+    Frame frame_;                 // being recorded
     size_t submitted_ = 0;        // commands of frame_ already sent
     bool mustPresent_ = true;     // this frame is presented whatever it holds
     int forcedFrames_ = 1;        // this many frames from now are presented whatever they hold
     unsigned damageSeen_ = 0;     // ScreenDamageCount() when last presented
+    // The picture kept between frames; 0 when the driver has no framebuffer objects, and then
+    // every changed frame is drawn whole into the back buffer.
+    GLuint framebuffer_ = 0, colourBuffer_ = 0;
+    ScreenTiles tiles_;
 
     // The OpenGL state last set, to leave alone what does not change between batches.
     bool stateKnown_ = false;
