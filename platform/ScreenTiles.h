@@ -18,11 +18,10 @@ public:
     // window are ignored.
     void Add(const Rect& area, std::uint64_t fingerprint);
     // Ends the frame: the rectangles, covering whole tiles and cut to the window, where this
-    // frame differs from the last one ended (the whole window after Forget, or when `everything`).
-    // Adjacent changed tiles are merged into few rectangles. This frame becomes the reference.
+    // frame differs from the last one ended (the whole window for the first frame, or when
+    // `everything`). Adjacent changed tiles are merged into few rectangles. This frame becomes
+    // the reference.
     std::vector<Rect> EndFrame(bool everything = false);
-    // The next frame is all new (the picture kept was lost).
-    void Forget() { known_ = false; }
 
 private:
     int width_, height_, side_, columns_, rows_;
