@@ -147,6 +147,7 @@ GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     glDisable(GL_DITHER);
     glEnable(GL_SCISSOR_TEST);
     glEnable(GL_LINE_SMOOTH);
+    glPointSize(1);
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -351,13 +352,12 @@ void GlCanvas::SubmitCommand(const Command& c, const Rect& limit) {
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((c.triangleEnd - c.triangleFrom) / 2));
     }
     if (c.pixelEnd > c.pixelFrom) {
-        pixelQuads_.clear();
-        for (size_t i = c.pixelFrom; i < c.pixelEnd; i += 2) {
-            const float px = frame_.pixels[i], py = frame_.pixels[i + 1];
-            AddQuad(pixelQuads_, {px, py}, {px + 1, py}, {px + 1, py + 1}, {px, py + 1});
-        }
+        // A one-pixel point that is not smoothed lights exactly the pixel its centre lies in, at
+        // full strength: the same as a 1-by-1 rectangle there, for one vertex instead of six.
+        pixelQuads_.resize(c.pixelEnd - c.pixelFrom);
+        for (size_t i = c.pixelFrom; i < c.pixelEnd; ++i) pixelQuads_[i - c.pixelFrom] = frame_.pixels[i] + 0.5f;
         glVertexPointer(2, GL_FLOAT, 0, pixelQuads_.data());
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(pixelQuads_.size() / 2));
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(pixelQuads_.size() / 2));
     }
     if (c.lineEnd > c.lineFrom) {
         glVertexPointer(2, GL_FLOAT, 0, frame_.lines.data() + c.lineFrom);

@@ -125,7 +125,7 @@ private:
     BatchKey plainKey_;
     // Where the open batch starts in the frame's arrays.
     size_t batchLines_ = 0, batchTriangles_ = 0, batchTextured_ = 0, batchPixels_ = 0;
-    std::vector<float> pixelQuads_;  // scratch: the pixels of one command as triangles
+    std::vector<float> pixelQuads_;  // scratch: the pixels of one command as points
     Frame frame_;                 // being recorded
     size_t submitted_ = 0;        // commands of frame_ already sent
     bool mustPresent_ = true;     // this frame is presented whatever it holds
