@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/glx.h>
+#include <GL/glxext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -87,25 +89,16 @@ std::uint64_t FingerprintOf(const std::vector<T>& data, size_t from, size_t end,
     return end > from ? Fingerprint(data.data() + from, (end - from) * sizeof(T), seed) : seed;
 }
 
-// The framebuffer that keeps the picture between frames, the window's size; 0 when the driver
-// cannot make one.
-GLuint MakeKeptPicture(int width, int height, GLuint& colourBuffer) {
-    GLuint framebuffer = 0;
-    glGenRenderbuffers(1, &colourBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR)
-        return framebuffer;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &colourBuffer);
-    colourBuffer = 0;
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    return 0;
+// Mesa's GLX copies a part of the back buffer to the window without swapping. The back buffer
+// then never loses its content: it is the picture kept between frames, drawn in part and shown in
+// part. nullptr where the driver lacks it; then every changed frame is drawn whole and swapped.
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+CopySubBuffer FindCopySubBuffer() {
+    Display* display = glXGetCurrentDisplay();
+    const char* extensions = display ? glXQueryExtensionsString(display, DefaultScreen(display)) : nullptr;
+    if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return nullptr;
+    return reinterpret_cast<CopySubBuffer>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
 }
 
 }  // namespace
@@ -127,18 +120,11 @@ GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     : Canvas(window.Width(), window.Height()), window_(window), pacer_(clock, refreshHz),
       tiles_(window.Width(), window.Height()) {
     KeepFreedMemory();
-    framebuffer_ = MakeKeptPicture(Width(), Height(), colourBuffer_);
+    copySubBuffer_ = FindCopySubBuffer();
     glViewport(0, 0, Width(), Height());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    // y downward, one unit per pixel. The renderer keeps the window's own rows top to bottom and
-    // offscreen ones bottom to top; the kept picture is drawn upside down (and copied to the
-    // window turned over) so that every primitive is rasterised exactly as in the window, to the
-    // last antialiased pixel.
-    if (framebuffer_)
-        glOrtho(0, Width(), 0, Height(), -1, 1);
-    else
-        glOrtho(0, Width(), Height(), 0, -1, 1);
+    glOrtho(0, Width(), Height(), 0, -1, 1);  // y downward, one unit per pixel
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
@@ -164,14 +150,7 @@ GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-GlCanvas::~GlCanvas() {
-    SDL_DelEventWatch(WatchWindowEvents, nullptr);
-    if (framebuffer_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer_);
-        glDeleteRenderbuffers(1, &colourBuffer_);
-    }
-}
+GlCanvas::~GlCanvas() { SDL_DelEventWatch(WatchWindowEvents, nullptr); }
 
 // ---------------- state ----------------
 
@@ -182,8 +161,8 @@ Rect GlCanvas::Scissor(bool withClip) const {
 }
 
 void GlCanvas::SetScissor(const Rect& r) {
-    // OpenGL counts rows from the bottom of the window; the kept picture is upside down.
-    glScissor(r.x, framebuffer_ ? r.y : Height() - (r.y + r.h), r.w, r.h);
+    // OpenGL counts rows from the bottom of the window.
+    glScissor(r.x, Height() - (r.y + r.h), r.w, r.h);
 }
 
 GlCanvas::BatchKey GlCanvas::KeyFor(bool textured, GLuint texture, bool glyphs) const {
@@ -506,14 +485,13 @@ Image GlCanvas::GrabPixmap(int x, int y, int w, int h) {
     const Rect inside = Intersect(Rect{x, y, w, h}, Rect{0, 0, Width(), Height()});
     if (inside.w > 0) {
         std::vector<std::uint8_t> rows(static_cast<size_t>(inside.w) * inside.h * 4);
-        glReadBuffer(framebuffer_ ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+        glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(inside.x, framebuffer_ ? inside.y : Height() - (inside.y + inside.h), inside.w, inside.h,
-                     GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        // OpenGL's rows run bottom to top, which in the kept picture is top to bottom.
+        glReadPixels(inside.x, Height() - (inside.y + inside.h), inside.w, inside.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rows.data());
+        // OpenGL's rows run bottom to top.
         for (int r = 0; r < inside.h; ++r) {
-            const int row = framebuffer_ ? r : inside.h - 1 - r;
-            const std::uint8_t* from = &rows[static_cast<size_t>(row) * inside.w * 4];
+            const std::uint8_t* from = &rows[static_cast<size_t>(inside.h - 1 - r) * inside.w * 4];
             std::uint8_t* to = &image.rgba[(static_cast<size_t>(inside.y - y + r) * w + (inside.x - x)) * 4];
             std::memcpy(to, from, static_cast<size_t>(inside.w) * 4);
         }
@@ -523,29 +501,16 @@ Image GlCanvas::GrabPixmap(int x, int y, int w, int h) {
     return image;
 }
 
-void GlCanvas::Present() {
-    if (framebuffer_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);  // the copy obeys it
-        glBlitFramebuffer(0, 0, Width(), Height(), 0, Height(), Width(), 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glEnable(GL_SCISSOR_TEST);
-    }
-    window_.Swap();
-    if (framebuffer_) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-}
-
 void GlCanvas::Flip(int sync) {
     Flush();
     const unsigned damage = ScreenDamageCount();
     const bool damaged = damage != damageSeen_;
     for (const Command& c : frame_.commands) tiles_.Add(c.area, c.fingerprint);
-    // Without a kept picture the back buffer holds nothing usable after a swap: a frame that
-    // changes anything, or a window that lost its content, is drawn whole.
-    const bool whole = forcedFrames_ > 0 || (!framebuffer_ && damaged);
-    std::vector<Rect> changed = tiles_.EndFrame(whole);
-    if (!framebuffer_ && !changed.empty()) changed.assign(1, Rect{0, 0, Width(), Height()});
-    bool present = mustPresent_ || damaged || !changed.empty();
+    const Rect window{0, 0, Width(), Height()};
+    std::vector<Rect> changed = tiles_.EndFrame(forcedFrames_ > 0 || mustPresent_);
+    // Without a kept back buffer the frame is drawn whole whenever anything is to be shown.
+    if (!copySubBuffer_ && (damaged || !changed.empty())) changed.assign(1, window);
+    const bool present = mustPresent_ || damaged || !changed.empty();
     if (mustPresent_) {
         // Part of the frame was drawn already, in full: the rest follows the same way.
         Submit();
@@ -556,7 +521,16 @@ void GlCanvas::Flip(int sync) {
     }
     if (sync == -1) pacer_.Pace();
     if (present) {
-        Present();
+        if (copySubBuffer_) {
+            Display* display = glXGetCurrentDisplay();
+            const GLXDrawable drawable = glXGetCurrentDrawable();
+            // A window that lost its content gets all of it back.
+            if (damaged) changed.assign(1, window);
+            // OpenGL counts rows from the bottom of the window.
+            for (const Rect& r : changed) copySubBuffer_(display, drawable, r.x, Height() - (r.y + r.h), r.w, r.h);
+        } else {
+            window_.Swap();
+        }
         damageSeen_ = damage;
     }
     if (forcedFrames_ > 0) --forcedFrames_;

@@ -10,13 +10,15 @@
 // drawn whole.
 //
 // Drawing calls are collected into vertex arrays, one batch per run of calls that share their
-// state, and the whole frame is recorded before anything reaches OpenGL. The picture is kept in
-// an offscreen framebuffer between frames; Flip finds the tiles of the window whose recorded
-// drawing differs from the last frame's (platform/ScreenTiles.h) and draws only those again,
-// each batch cut to them, then copies the picture to the window and swaps. A frame that changes
-// nothing is neither drawn nor swapped, so a still picture costs (almost) nothing, and a dragged
-// plot does not draw the panel beside it. A read of the frame (GrabPixmap) draws what was
-// recorded so far first, in full.
+// state, and the whole frame is recorded before anything reaches OpenGL. Flip finds the tiles of
+// the window whose recorded drawing differs from the last frame's (platform/ScreenTiles.h). A
+// frame that changes nothing is neither drawn nor shown, so a still picture costs (almost)
+// nothing. Where the driver can show a part of the back buffer without swapping (Mesa's GLX
+// does), the back buffer keeps the picture between frames: only the changed tiles are drawn
+// again, each batch cut to them, and only they are copied to the window. Typing in the panel
+// then does not draw the plot again, nor a moving plot the panel. Elsewhere a changed frame is
+// drawn whole and swapped. A read of the frame (GrabPixmap) draws what was recorded so far
+// first, in full.
 //
 // Lines are cut in double precision to the part that can show (see platform/LineClip.h).
 #include <cstdint>
@@ -28,6 +30,8 @@
 #include "platform/Services.h"
 #include "platform/desktop/GlCanvasTextures.h"
 #include "platform/desktop/Window.h"
+
+struct _XDisplay;  // Xlib's Display
 
 namespace plat {
 
@@ -98,8 +102,6 @@ private:
     void Submit();
     // Draws only within `limit`.
     void SubmitCommand(const Command& command, const Rect& limit);
-    // Copies the kept picture to the window and swaps.
-    void Present();
     void ApplyState(const BatchKey& key);
     // Before anything reaches OpenGL outside the recording (a scratch upload, textures dropped,
     // a read): what was recorded is sent, and this frame will be presented.
@@ -131,10 +133,9 @@ private:
     bool mustPresent_ = true;     // this frame is presented whatever it holds
     int forcedFrames_ = 1;        // this many frames from now are presented whatever they hold
     unsigned damageSeen_ = 0;     // ScreenDamageCount() when last presented
-    // The picture kept between frames; 0 when the driver has no framebuffer objects, and then
-    // every changed frame is drawn whole into the back buffer.
-    GLuint framebuffer_ = 0, colourBuffer_ = 0;
     ScreenTiles tiles_;
+    // Shows a part of the back buffer; nullptr when the driver cannot.
+    void (*copySubBuffer_)(_XDisplay*, unsigned long, int, int, int, int) = nullptr;
 
     // The OpenGL state last set, to leave alone what does not change between batches.
     bool stateKnown_ = false;
