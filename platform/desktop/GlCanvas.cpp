@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glx.h>
-#include <GL/glxext.h>
 
 #include <algorithm>
 #include <cmath>
