@@ -14,10 +14,10 @@ namespace {
 // direction. Twice that leaves room for rounding without letting a view grow with its numbers.
 constexpr double kGridCallBound = 400;
 
-// A frame with ten slots drawn by OpenGL, held to the minimal window's frame (clear, 40 smoothed
-// lines, swap) in the same window, both by the CPU time of the whole process. It was 5 to 6.3
-// times that before frames were recorded (and still is: a frame that moves is drawn in full); the
-// goal is a frame three times cheaper.
+// A frame with ten slots drawn by OpenGL while the view moves (as in a drag), held to the minimal
+// window's frame (clear, 40 smoothed lines, swap) in the same window, both by the CPU time of the
+// whole process. A frame drawn whole cost 5 to 6.5 times that; drawing and showing only the
+// changed plot brought it to about 4.8. The goal is a frame three times cheaper than drawn whole.
 constexpr double kRenderedFrameBound = 1.9;
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "app/App.h"
 #include "bench/BenchApp.h"
 #include "bench/Benchmarks.h"
+#include "plot/tGraph.h"
 #include "platform/desktop/GlCanvas.h"
-#include "platform/desktop/ScreenDamage.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/Window.h"
 
@@ -70,12 +70,18 @@ void RenderedFrameWithTenSlots(benchmark::State& state) {
     bench.SwitchOnDefaultSlots();
     bench.Frames(3);
     app::App& app = bench.App();
-    // The same picture every frame, drawn and presented every frame as if it moved: an unchanged
-    // frame would otherwise not be drawn at all.
+    // The view moves every frame as a drag moves it, a pixel at a time, sixty pixels one way and
+    // sixty back: every frame is a different picture and is drawn (a still one would not be).
+    tGraph& graph = app.Graph;
+    const float pixel = graph.Scale * 0.004f;
+    const float start = graph.Offset[0];
+    int step = 0;
     for (auto _ : state) {
-        plat::MarkScreenDamaged();
+        graph.Offset[0] = start + pixel * float(step < 60 ? step : 120 - step);
+        step = (step + 1) % 120;
         app.Frame();
     }
+    graph.Offset[0] = start;
 }
 
 // The frame of the minimal window (bench/minimal/), in the same window: clear, 40 grey one-pixel

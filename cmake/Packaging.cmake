@@ -87,9 +87,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Dependencies are what dpkg-shlibdeps finds the binary linked against, nothing guessed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Except one that no tool can see: SDL opens libGL.so.1 (GLX) itself at run time to make the
-# OpenGL context, and libgl1 brings it with Mesa's drivers behind it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libgl1)
+# Except two that no tool can see: SDL opens libGL.so.1 (GLX) itself at run time to make the
+# OpenGL context, and libgl1 brings it with Mesa's drivers behind it; the program opens GTK 3
+# (libgtk-3.so.0) itself at its first dialog.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libgtk-3-0")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The build keeps its debugging information (RelWithDebInfo); the package does not.

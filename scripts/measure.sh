@@ -36,12 +36,13 @@ trap cleanup EXIT
 
 # The library writes "<what> <wall clock ns, as date +%s%N gives it> <process CPU ns>" lines to
 # $CURVEMILL_NOTES: "loaded" once every library is loaded (before main), "context" once the
-# window and its OpenGL context exist, "swap" after every presented frame.
+# window and its OpenGL context exist, "swap" after every presented frame (or every part of one).
 cat >"$tmp/notes.c" <<'END_OF_C'
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 typedef struct SDL_Window SDL_Window;
 static void note(const char* what) {
@@ -72,6 +73,24 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     real(window);
     note("swap");
 }
+/* Where the driver offers it, the program shows its changed parts of the back buffer without
+   swapping, one copy per changed area; the copies of one frame come together. */
+typedef void (*CopySubBuffer)(void*, unsigned long, int, int, int, int);
+static CopySubBuffer realCopy;
+static void NotedCopy(void* display, unsigned long drawable, int x, int y, int w, int h) {
+    realCopy(display, drawable, x, y, w, h);
+    note("swap");
+}
+void* glXGetProcAddressARB(const unsigned char* name) {
+    static void* (*real)(const unsigned char*);
+    if (!real) real = (void* (*)(const unsigned char*))dlsym(RTLD_NEXT, "glXGetProcAddressARB");
+    void* found = real(name);
+    if (found && strcmp((const char*)name, "glXCopySubBufferMESA") == 0) {
+        realCopy = (CopySubBuffer)found;
+        return (void*)NotedCopy;
+    }
+    return found;
+}
 END_OF_C
 cc -shared -fPIC -O2 -o "$tmp/notes.so" "$tmp/notes.c" -ldl
 
@@ -101,7 +120,8 @@ wait_first_swap() {
   echo "measure: no frame was presented within 10 s" >&2
   exit 1
 }
-swaps() { grep -c '^swap ' "$1"; }
+# Presented frames: notes less than a millisecond apart belong to one frame.
+swaps() { awk '$1 == "swap" { if ($2 - last > 1e6) n++; last = $2 } END { print n + 0 }' "$1"; }
 # "wall-ms cpu-ms" from the launch to the first note of a kind.
 since_start() {
   awk -v s="$(cat "$1.start")" -v w="$2" '$1 == w { printf "%d %d", ($2 - s) / 1e6, $3 / 1e6; exit }' "$1"

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/glx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +61,44 @@ int WatchWindowEvents(void*, SDL_Event* event) {
     return 0;
 }
 
+// The smallest rectangle of whole pixels around the points of vertices[from, end), `stride` floats
+// apart, grown by `margin` on every side.
+struct Bounds {
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    void Add(const std::vector<float>& vertices, size_t from, size_t end, size_t stride, double margin) {
+        for (size_t i = from; i + 1 < end; i += stride) {
+            left = std::min(left, vertices[i] - margin);
+            right = std::max(right, vertices[i] + margin);
+            top = std::min(top, vertices[i + 1] - margin);
+            bottom = std::max(bottom, vertices[i + 1] + margin);
+        }
+    }
+    Rect Within(const Rect& scissor) const {
+        if (!(left <= right && top <= bottom)) return Rect{};
+        const double x0 = std::max<double>(std::floor(left), scissor.x);
+        const double y0 = std::max<double>(std::floor(top), scissor.y);
+        const double x1 = std::min<double>(std::ceil(right), double(scissor.x) + scissor.w);
+        const double y1 = std::min<double>(std::ceil(bottom), double(scissor.y) + scissor.h);
+        if (x1 <= x0 || y1 <= y0) return Rect{};
+        return Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    }
+};
+
 template <typename T>
-bool SameData(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+std::uint64_t FingerprintOf(const std::vector<T>& data, size_t from, size_t end, std::uint64_t seed) {
+    return end > from ? Fingerprint(data.data() + from, (end - from) * sizeof(T), seed) : seed;
+}
+
+// Mesa's GLX copies a part of the back buffer to the window without swapping. The back buffer
+// then never loses its content: it is the picture kept between frames, drawn in part and shown in
+// part. nullptr where the driver lacks it; then every changed frame is drawn whole and swapped.
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+CopySubBuffer FindCopySubBuffer() {
+    Display* display = glXGetCurrentDisplay();
+    const char* extensions = display ? glXQueryExtensionsString(display, DefaultScreen(display)) : nullptr;
+    if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return nullptr;
+    return reinterpret_cast<CopySubBuffer>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
 }
 
 }  // namespace
@@ -70,18 +106,6 @@ bool SameData(const std::vector<T>& a, const std::vector<T>& b) {
 bool GlCanvas::BatchKey::operator==(const BatchKey& o) const {
     return textured == o.textured && texture == o.texture && glyphs == o.glyphs && blend == o.blend &&
            lineWidth == o.lineWidth && scissor == o.scissor && std::memcmp(rgba, o.rgba, 4) == 0;
-}
-
-bool GlCanvas::Command::operator==(const Command& o) const {
-    return clear == o.clear && key == o.key && lineFrom == o.lineFrom && lineEnd == o.lineEnd &&
-           triangleFrom == o.triangleFrom && triangleEnd == o.triangleEnd && texturedFrom == o.texturedFrom &&
-           texturedEnd == o.texturedEnd && pixelFrom == o.pixelFrom && pixelEnd == o.pixelEnd;
-}
-
-// Bitwise: the same bits sent draw the same picture.
-bool GlCanvas::Frame::operator==(const Frame& o) const {
-    return commands == o.commands && SameData(lines, o.lines) && SameData(triangles, o.triangles) &&
-           SameData(textured, o.textured) && SameData(pixels, o.pixels);
 }
 
 void GlCanvas::Frame::Clear() {
@@ -93,8 +117,10 @@ void GlCanvas::Frame::Clear() {
 }
 
 GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
-    : Canvas(window.Width(), window.Height()), window_(window), pacer_(clock, refreshHz) {
+    : Canvas(window.Width(), window.Height()), window_(window), pacer_(clock, refreshHz),
+      tiles_(window.Width(), window.Height()) {
     KeepFreedMemory();
+    copySubBuffer_ = FindCopySubBuffer();
     glViewport(0, 0, Width(), Height());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -107,6 +133,7 @@ GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     glDisable(GL_DITHER);
     glEnable(GL_SCISSOR_TEST);
     glEnable(GL_LINE_SMOOTH);
+    glPointSize(1);
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -228,11 +255,42 @@ void GlCanvas::Flush() {
     command.texturedEnd = batchTextured_ = frame_.textured.size();
     command.pixelFrom = batchPixels_;
     command.pixelEnd = batchPixels_ = frame_.pixels.size();
+    Describe(command);
     frame_.commands.push_back(command);
 }
 
+void GlCanvas::Describe(Command& c) const {
+    const BatchKey& k = c.key;
+    std::uint64_t h = Fingerprint(&c.clear, sizeof c.clear);
+    const int key[] = {k.textured, int(k.texture), k.glyphs, k.blend, k.scissor.x, k.scissor.y, k.scissor.w,
+                       k.scissor.h, k.rgba[0], k.rgba[1], k.rgba[2], k.rgba[3]};
+    h = Fingerprint(key, sizeof key, h);
+    h = Fingerprint(&k.lineWidth, sizeof k.lineWidth, h);
+    if (c.clear) {
+        c.area = k.scissor;
+        c.fingerprint = h;
+        return;
+    }
+    // Which of the arrays each range is in matters too: the sizes are part of the fingerprint.
+    const size_t sizes[] = {c.lineEnd - c.lineFrom, c.triangleEnd - c.triangleFrom, c.pixelEnd - c.pixelFrom,
+                            c.texturedEnd - c.texturedFrom};
+    h = Fingerprint(sizes, sizeof sizes, h);
+    h = FingerprintOf(frame_.lines, c.lineFrom, c.lineEnd, h);
+    h = FingerprintOf(frame_.triangles, c.triangleFrom, c.triangleEnd, h);
+    h = FingerprintOf(frame_.pixels, c.pixelFrom, c.pixelEnd, h);
+    c.fingerprint = FingerprintOf(frame_.textured, c.texturedFrom, c.texturedEnd, h);
+    Bounds b;
+    // A line reaches half its width and its smoothed edge beyond its centre line.
+    b.Add(frame_.lines, c.lineFrom, c.lineEnd, 2, std::max(1.0f, k.lineWidth) / 2.0 + 2.0);
+    b.Add(frame_.triangles, c.triangleFrom, c.triangleEnd, 2, 1.0);
+    b.Add(frame_.pixels, c.pixelFrom, c.pixelEnd, 2, 2.0);
+    b.Add(frame_.textured, c.texturedFrom, c.texturedEnd, 4, 1.0);
+    c.area = b.Within(k.scissor);
+}
+
 void GlCanvas::Submit() {
-    for (; submitted_ < frame_.commands.size(); ++submitted_) SubmitCommand(frame_.commands[submitted_]);
+    const Rect everywhere{0, 0, Width(), Height()};
+    for (; submitted_ < frame_.commands.size(); ++submitted_) SubmitCommand(frame_.commands[submitted_], everywhere);
 }
 
 void GlCanvas::SubmitNow() {
@@ -245,15 +303,18 @@ void GlCanvas::SubmitNow() {
 // colour in any order gives the same pixels under each blend mode (each pixel ends as that
 // colour mixed with what was there by the product of the coverages), so the rectangles of a
 // batch are drawn before its lines without changing the picture.
-void GlCanvas::SubmitCommand(const Command& c) {
+void GlCanvas::SubmitCommand(const Command& c, const Rect& limit) {
+    BatchKey key = c.key;
+    key.scissor = Intersect(key.scissor, limit);
+    if (key.scissor.w <= 0 || key.scissor.h <= 0) return;
     if (c.clear) {
-        if (!stateKnown_ || !(applied_.scissor == c.key.scissor)) SetScissor(c.key.scissor);
-        applied_.scissor = c.key.scissor;
-        glClearColor(c.key.rgba[0] / 255.0f, c.key.rgba[1] / 255.0f, c.key.rgba[2] / 255.0f, 1.0f);
+        if (!stateKnown_ || !(applied_.scissor == key.scissor)) SetScissor(key.scissor);
+        applied_.scissor = key.scissor;
+        glClearColor(key.rgba[0] / 255.0f, key.rgba[1] / 255.0f, key.rgba[2] / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    ApplyState(c.key);
+    ApplyState(key);
     if (c.texturedEnd > c.texturedFrom) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, c.key.texture);
@@ -270,13 +331,12 @@ void GlCanvas::SubmitCommand(const Command& c) {
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((c.triangleEnd - c.triangleFrom) / 2));
     }
     if (c.pixelEnd > c.pixelFrom) {
-        pixelQuads_.clear();
-        for (size_t i = c.pixelFrom; i < c.pixelEnd; i += 2) {
-            const float px = frame_.pixels[i], py = frame_.pixels[i + 1];
-            AddQuad(pixelQuads_, {px, py}, {px + 1, py}, {px + 1, py + 1}, {px, py + 1});
-        }
+        // A one-pixel point that is not smoothed lights exactly the pixel its centre lies in, at
+        // full strength: the same as a 1-by-1 rectangle there, for one vertex instead of six.
+        pixelQuads_.resize(c.pixelEnd - c.pixelFrom);
+        for (size_t i = c.pixelFrom; i < c.pixelEnd; ++i) pixelQuads_[i - c.pixelFrom] = frame_.pixels[i] + 0.5f;
         glVertexPointer(2, GL_FLOAT, 0, pixelQuads_.data());
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(pixelQuads_.size() / 2));
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(pixelQuads_.size() / 2));
     }
     if (c.lineEnd > c.lineFrom) {
         glVertexPointer(2, GL_FLOAT, 0, frame_.lines.data() + c.lineFrom);
@@ -332,6 +392,7 @@ void GlCanvas::Cls() {
     clear.triangleFrom = clear.triangleEnd = batchTriangles_;
     clear.texturedFrom = clear.texturedEnd = batchTextured_;
     clear.pixelFrom = clear.pixelEnd = batchPixels_;
+    Describe(clear);
     frame_.commands.push_back(clear);
 }
 
@@ -443,15 +504,36 @@ Image GlCanvas::GrabPixmap(int x, int y, int w, int h) {
 void GlCanvas::Flip(int sync) {
     Flush();
     const unsigned damage = ScreenDamageCount();
-    const bool present = mustPresent_ || forcedFrames_ > 0 || damage != damageSeen_ || !(frame_ == presented_);
-    if (present) Submit();
+    const bool damaged = damage != damageSeen_;
+    for (const Command& c : frame_.commands) tiles_.Add(c.area, c.fingerprint);
+    const Rect window{0, 0, Width(), Height()};
+    std::vector<Rect> changed = tiles_.EndFrame(forcedFrames_ > 0 || mustPresent_);
+    // Without a kept back buffer the frame is drawn whole whenever anything is to be shown.
+    if (!copySubBuffer_ && (damaged || !changed.empty())) changed.assign(1, window);
+    const bool present = mustPresent_ || damaged || !changed.empty();
+    if (mustPresent_) {
+        // Part of the frame was drawn already, in full: the rest follows the same way.
+        Submit();
+    } else {
+        for (const Rect& area : changed)
+            for (const Command& c : frame_.commands)
+                if (Intersect(c.area, area).w > 0) SubmitCommand(c, area);
+    }
     if (sync == -1) pacer_.Pace();
     if (present) {
-        window_.Swap();
+        if (copySubBuffer_) {
+            Display* display = glXGetCurrentDisplay();
+            const GLXDrawable drawable = glXGetCurrentDrawable();
+            // A window that lost its content gets all of it back.
+            if (damaged) changed.assign(1, window);
+            // OpenGL counts rows from the bottom of the window.
+            for (const Rect& r : changed) copySubBuffer_(display, drawable, r.x, Height() - (r.y + r.h), r.w, r.h);
+        } else {
+            window_.Swap();
+        }
         damageSeen_ = damage;
     }
     if (forcedFrames_ > 0) --forcedFrames_;
-    std::swap(frame_, presented_);
     frame_.Clear();
     batchLines_ = batchTriangles_ = batchTextured_ = batchPixels_ = 0;
     submitted_ = 0;

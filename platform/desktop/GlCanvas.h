@@ -10,19 +10,28 @@
 // drawn whole.
 //
 // Drawing calls are collected into vertex arrays, one batch per run of calls that share their
-// state, and the whole frame is recorded before anything reaches OpenGL. Flip compares the
-// recording with the frame presented last: when the picture is the same and nothing damaged the
-// window's content meanwhile, it neither draws nor swaps, so a still picture costs (almost)
-// nothing. A read of the frame (GrabPixmap) draws what was recorded so far first.
+// state, and the whole frame is recorded before anything reaches OpenGL. Flip finds the tiles of
+// the window whose recorded drawing differs from the last frame's (platform/ScreenTiles.h). A
+// frame that changes nothing is neither drawn nor shown, so a still picture costs (almost)
+// nothing. Where the driver can show a part of the back buffer without swapping (Mesa's GLX
+// does), the back buffer keeps the picture between frames: only the changed tiles are drawn
+// again, each batch cut to them, and only they are copied to the window. Typing in the panel
+// then does not draw the plot again, nor a moving plot the panel. Elsewhere a changed frame is
+// drawn whole and swapped. A read of the frame (GrabPixmap) draws what was recorded so far
+// first, in full.
 //
 // Lines are cut in double precision to the part that can show (see platform/LineClip.h).
+#include <cstdint>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/FramePacer.h"
+#include "platform/ScreenTiles.h"
 #include "platform/Services.h"
 #include "platform/desktop/GlCanvasTextures.h"
 #include "platform/desktop/Window.h"
+
+struct _XDisplay;  // Xlib's Display
 
 namespace plat {
 
@@ -66,7 +75,8 @@ private:
         BatchKey key;  // a clear uses its scissor and colour
         size_t lineFrom = 0, lineEnd = 0, triangleFrom = 0, triangleEnd = 0, texturedFrom = 0, texturedEnd = 0;
         size_t pixelFrom = 0, pixelEnd = 0;
-        bool operator==(const Command& o) const;
+        Rect area;                      // what it may touch: its vertices' reach within the scissor
+        std::uint64_t fingerprint = 0;  // of its state and vertices
     };
     struct Frame {
         std::vector<Command> commands;
@@ -76,7 +86,6 @@ private:
         // rectangles only when drawn, so that an unchanged frame costs two numbers a pixel.
         std::vector<float> pixels;
         std::vector<float> textured;   // x, y, u, v per vertex
-        bool operator==(const Frame& o) const;
         void Clear();
     };
 
@@ -87,9 +96,12 @@ private:
     void Begin(const BatchKey& key);
     // Ends the open batch: its vertices become a command of the frame.
     void Flush();
+    // Where a command's vertices can reach and what it draws, for the tiles.
+    void Describe(Command& command) const;
     // Sends the frame's commands not sent yet to OpenGL.
     void Submit();
-    void SubmitCommand(const Command& command);
+    // Draws only within `limit`.
+    void SubmitCommand(const Command& command, const Rect& limit);
     void ApplyState(const BatchKey& key);
     // Before anything reaches OpenGL outside the recording (a scratch upload, textures dropped,
     // a read): what was recorded is sent, and this frame will be presented.
@@ -115,13 +127,15 @@ private:
     BatchKey plainKey_;
     // Where the open batch starts in the frame's arrays.
     size_t batchLines_ = 0, batchTriangles_ = 0, batchTextured_ = 0, batchPixels_ = 0;
-    std::vector<float> pixelQuads_;  // scratch: the pixels of one command as triangles
-    Frame frame_;      // being recorded
-    Frame presented_;  // the last frame presented (or the same picture)
+    std::vector<float> pixelQuads_;  // scratch: the pixels of one command as points
+    Frame frame_;                 // being recorded
     size_t submitted_ = 0;        // commands of frame_ already sent
     bool mustPresent_ = true;     // this frame is presented whatever it holds
     int forcedFrames_ = 1;        // this many frames from now are presented whatever they hold
     unsigned damageSeen_ = 0;     // ScreenDamageCount() when last presented
+    ScreenTiles tiles_;
+    // Shows a part of the back buffer; nullptr when the driver cannot.
+    void (*copySubBuffer_)(_XDisplay*, unsigned long, int, int, int, int) = nullptr;
 
     // The OpenGL state last set, to leave alone what does not change between batches.
     bool stateKnown_ = false;

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The same views shown by two builds of the program, captured and compared pixel by pixel: the
+# default view, ten slots on, slot 0 bold as well, and a zoomed-in view. A change to the drawing
+# layer must leave them as they were. Writes <name>-<view>.png of each build and a difference
+# image of each view into the output folder, and prints how many pixels differ (the frame-rate
+# figure left out).
+# Usage: bench/compare-pictures.sh reference-binary new-binary [output folder]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+reference=$1 candidate=$2
+out=$(mkdir -p "${3:-/tmp/curvemill-pictures}" && cd "${3:-/tmp/curvemill-pictures}" && pwd)
+tmp=$(mktemp -d /tmp/curvemill-pictures.XXXXXX)
+xvfb_pid="" program_pid=""
+cleanup() {
+  local pid
+  for pid in "$program_pid" "$xvfb_pid"; do
+    if [ -n "$pid" ]; then { kill -9 "$pid" && wait "$pid"; } 2>/dev/null || true; fi
+  done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 1 250); do [ -s "$tmp/display" ] && break; sleep 0.02; done
+export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
+export HOME="$tmp/home" MESA_SHADER_CACHE_DISABLE=true NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+mkdir -p "$HOME"
+
+capture() {  # binary name
+  ( cd "$here" && exec "$1" ) >"$tmp/out" 2>/dev/null &
+  program_pid=$!
+  local wid=""
+  for _ in $(seq 1 500); do
+    wid=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Curvemill  v0.3$' 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.02
+  done
+  [ -n "$wid" ] || { echo "compare-pictures: $1 showed no window" >&2; exit 1; }
+  park() { xdotool mousemove 1275 5; sleep 0.6; }
+  shot() { park; import -window "$wid" "$out/$2-$1.png"; }
+  sleep 1
+  shot default "$2"
+  local slot
+  for slot in $(seq 0 9); do xdotool mousemove --window "$wid" 546 $((11 + 30 * slot)) click 1; sleep 0.1; done
+  shot ten-slots "$2"
+  xdotool mousemove --window "$wid" 976 12 click 1
+  shot bold "$2"
+  xdotool mousemove --window "$wid" 250 250 click 4 sleep 0.1 click 4 sleep 0.1 click 4
+  shot zoomed "$2"
+  { kill -9 "$program_pid" && wait "$program_pid"; } 2>/dev/null || true
+  program_pid=""
+}
+
+capture "$reference" before
+capture "$candidate" after
+# The frame-rate figure in the plot's top-left corner differs from run to run: it is covered.
+cover=(-fill black -draw "rectangle 0,0,24,12")
+for view in default ten-slots bold zoomed; do
+  convert "$out/before-$view.png" "${cover[@]}" "$tmp/a.png"
+  convert "$out/after-$view.png" "${cover[@]}" "$tmp/b.png"
+  differ=$(compare -metric AE "$tmp/a.png" "$tmp/b.png" "$out/diff-$view.png" 2>&1 || true)
+  printf '%-10s %s pixels differ\n' "$view" "$differ"
+done
