@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "bench/BenchApp.h"
 #include "bench/Benchmarks.h"
+#include "bench/minimal/MinimalFrame.h"
 #include "plot/tGraph.h"
 #include "platform/desktop/GlCanvas.h"
 #include "platform/desktop/SdlInput.h"
@@ -96,18 +97,7 @@ void MinimalWindowFrame(benchmark::State& state) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glLineWidth(1);
     for (auto _ : state) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glColor4ub(100, 100, 100, 255);
-        glBegin(GL_LINES);
-        for (int i = 0; i < 20; ++i) {
-            const float x = 25.5f + 50 * i, y = 12.5f + 25 * i;
-            glVertex2f(x, 0);
-            glVertex2f(x, 500);
-            glVertex2f(0, y);
-            glVertex2f(1000, y);
-        }
-        glEnd();
+        DrawMinimalFrame();
         rendered->window->Swap();
     }
     glPopAttrib();

@@ -7,24 +7,11 @@
 
 #include <cstdio>
 
+#include "bench/minimal/MinimalFrame.h"
+
 namespace {
 
-constexpr int kWidth = 1000, kHeight = 500, kHz = 60;
-
-void DrawFrame() {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColor4ub(100, 100, 100, 255);
-    glBegin(GL_LINES);
-    for (int i = 0; i < 20; ++i) {
-        const float x = 25.5f + 50 * i, y = 12.5f + 25 * i;
-        glVertex2f(x, 0);
-        glVertex2f(x, kHeight);
-        glVertex2f(0, y);
-        glVertex2f(kWidth, y);
-    }
-    glEnd();
-}
+constexpr int kWidth = bench::kMinimalWidth, kHeight = bench::kMinimalHeight, kHz = 60;
 
 }  // namespace
 
@@ -66,7 +53,7 @@ int main(int, char**) {
                 SDL_Quit();
                 return 0;
             }
-        DrawFrame();
+        bench::DrawMinimalFrame();
         SDL_GL_SwapWindow(window);
         // Frame k is due k/60 s after the start; a late frame restarts the schedule.
         const Uint32 due = start + frame * 1000 / kHz, now = SDL_GetTicks();
