@@ -60,7 +60,7 @@ save_as() {
   sleep 0.2
   before=$(e2e_windows)
   xdotool key Return
-  deadline=$(e2e_deadline 5)
+  deadline=$(e2e_deadline 15)  # GTK is slow to start in a sanitized build on a busy machine
   while e2e_windows | grep -qxF -- "$dialog"; do
     e2e_in_time "$deadline" || e2e_fail "the save dialog for $1 stayed open"
     if [ "$(e2e_windows | grep -cvxF -- "$before" || true)" -gt 0 ]; then

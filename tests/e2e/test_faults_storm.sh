@@ -8,8 +8,12 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 shot="$E2E_TMP/shot.png"
 
-for slot in $(seq 0 9); do e2e_click 546 $((11 + 30 * slot)); done
-e2e_wait_count 1 10
+# One box at a time: on a slow frame a click is read where the pointer is by then, which may
+# already be the next box.
+for slot in $(seq 0 9); do
+  e2e_click 546 $((11 + 30 * slot))
+  e2e_wait_count 1 $((slot + 1))
+done
 
 # A drag of 100 pixels moves the offset by 0.4 times the scale: the last line printed tells how
 # far out the view is.

@@ -7,7 +7,11 @@ e2e_begin "$1"
 shot="$E2E_TMP/shot.png"
 # Brightness of one pixel column of the plot square, over rows 100..149 (away from labels).
 column() { convert "$shot" -crop "1x50+$1+100" +repage -colorspace gray -format "%[fx:int(mean*255)]" info:; }
-axis_at() { [ "$(column "$1")" -ge 150 ] || e2e_fail "no light axis at x $1 (brightness $(column "$1"))"; }
+has_axis() { [ "$(column "$1")" -ge 150 ]; }
+axis_at() { has_axis "$1" || e2e_fail "no light axis at x $1 (brightness $(column "$1"))"; }
+# After an input the program may need a few frames (a slow build, a loaded machine): look again
+# until the axis is where it should be, or give up after a few seconds.
+axis_comes_to() { e2e_shot_until "$shot" has_axis "$1" || axis_at "$1"; }
 dark_at() { [ "$(column "$1")" -le 20 ] || e2e_fail "something drawn at x $1 (brightness $(column "$1"))"; }
 
 e2e_shot "$shot"
@@ -22,14 +26,12 @@ for x in 202 204 206 208 210; do e2e_move "$x" 200; done
 xdotool mouseup 1; sleep 0.1
 last=$(e2e_lines | tail -n 1)
 awk -v v="$last" 'BEGIN { exit !(v > 0.1999 && v < 0.2001) }' || e2e_fail "offset after the drag is '$last', not 0.2"
-e2e_shot "$shot"
-axis_at 260
+axis_comes_to 260
 dark_at 250
 
 # R resets the view.
 e2e_key r
-e2e_shot "$shot"
-axis_at 250
+axis_comes_to 250
 
 # The read-out shows while the pointer is over the plot and goes when it leaves the window
 # (left of it, where the window reports no motion of its own).

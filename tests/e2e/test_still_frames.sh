@@ -54,7 +54,9 @@ void* glXGetProcAddressARB(const unsigned char* name) {
 END_OF_C
 cc -shared -fPIC -o "$E2E_TMP/swaps.so" "$E2E_TMP/swaps.c" -ldl || e2e_fail "cannot build the swap counter"
 export SWAP_LOG="$E2E_TMP/swaps"
-LD_PRELOAD="$E2E_TMP/swaps.so" e2e_launch "$E2E_ROOT"
+# A sanitized build wants its runtime loaded before any other preloaded library.
+asan=$(ldd "$E2E_BIN" | awk '/libasan/ { print $3 }')
+LD_PRELOAD="${asan:+$asan }$E2E_TMP/swaps.so" e2e_launch "$E2E_ROOT"
 e2e_panel
 swaps() { stat -c %s "$SWAP_LOG"; }
 
