@@ -242,6 +242,15 @@ e2e_wait_count() {
   e2e_fail "${3:-the line '$1' was printed $(e2e_count "$1") times, not $2}"
 }
 e2e_count() { e2e_lines | grep -cxF -- "$1" || true; }
+# Waits until more than $1 lines have been printed.
+e2e_wait_more_lines() {
+  local deadline
+  deadline=$(e2e_deadline 5)
+  while [ "$(e2e_lines | wc -l)" -le "$1" ]; do
+    e2e_in_time "$deadline" || e2e_fail "nothing was printed after line $1"
+    sleep 0.02
+  done
+}
 
 # Proves that keys reach the program and that everything before them has been handled: copying
 # the whole text of the focused box, which holds $1, prints a line once more.

@@ -13,11 +13,16 @@ E2E_TMP=$(mktemp -d /tmp/curvemill-e2e.XXXXXX)
 trap e2e_cleanup EXIT
 e2e_display
 
-# One pan step: press, one pointer move, release. A single move arrives in a single frame, so
-# the offsets printed do not depend on how fast the frames come.
+# One pan step: press, one pointer move, release. The press and the move each arrive in a frame
+# of their own, so the offsets printed do not depend on how fast the frames come.
 pan() {
-  e2e_move "$1" "$2"
-  xdotool mousedown 1; sleep 0.1
+  e2e_move "$1" "$2" 0.3
+  local printed
+  printed=$(e2e_lines | wc -l)
+  xdotool mousedown 1
+  # The frame that sees the press prints the offset unchanged; only then the move, so that it
+  # lands in a frame of its own however slowly the frames come.
+  e2e_wait_more_lines "$printed"
   e2e_move "$3" "$4" 0.1
   xdotool mouseup 1; sleep 0.1
 }
