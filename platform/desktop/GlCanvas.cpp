@@ -22,6 +22,10 @@ namespace plat {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// The line layer's blending: its pixels are premultiplied by their alpha.
+constexpr int kPremultipliedBlend = -1;
+// Batches with fewer lines than this are left to OpenGL (see InLayer).
+constexpr size_t kFewestLayeredLines = 32;
 // A grab larger than this on either side is refused rather than allocated.
 constexpr int kMaxGrabSide = 16384;
 
@@ -41,6 +45,15 @@ Rect Intersect(const Rect& a, const Rect& b) {
     const long long y1 = std::min(static_cast<long long>(a.y) + a.h, static_cast<long long>(b.y) + b.h);
     if (x1 <= x0 || y1 <= y0) return Rect{0, 0, 0, 0};
     return Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+// The smallest rectangle holding both; an empty one adds nothing.
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 // Mesa's software renderer allocates and frees buffers of a few hundred kilobytes on every
@@ -150,7 +163,10 @@ GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-GlCanvas::~GlCanvas() { SDL_DelEventWatch(WatchWindowEvents, nullptr); }
+GlCanvas::~GlCanvas() {
+    SDL_DelEventWatch(WatchWindowEvents, nullptr);
+    if (layerTexture_) glDeleteTextures(1, &layerTexture_);
+}
 
 // ---------------- state ----------------
 
@@ -206,11 +222,7 @@ void GlCanvas::ApplyState(const BatchKey& key) {
     applied_ = key;
     if (!known || !(was.scissor == key.scissor)) SetScissor(key.scissor);
     if (!known || std::memcmp(was.rgba, key.rgba, 4) != 0) glColor4ub(key.rgba[0], key.rgba[1], key.rgba[2], key.rgba[3]);
-    if (!known || was.lineWidth != key.lineWidth) {
-        float width = key.lineWidth;
-        if (!(width > 0)) width = lineWidthMin_;
-        glLineWidth(std::clamp(width, lineWidthMin_, lineWidthMax_));
-    }
+    if (!known || was.lineWidth != key.lineWidth) glLineWidth(GlLineWidth(key.lineWidth));
     if (known && was.blend == key.blend && was.glyphs == key.glyphs) return;
 
     glDisable(GL_ALPHA_TEST);
@@ -227,6 +239,10 @@ void GlCanvas::ApplyState(const BatchKey& key) {
             // The framebuffer's own alpha is accumulated separately so that it stays opaque.
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case kPremultipliedBlend:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
         case LIGHTBLEND:
             glEnable(GL_BLEND);
@@ -256,6 +272,7 @@ void GlCanvas::Flush() {
     command.pixelFrom = batchPixels_;
     command.pixelEnd = batchPixels_ = frame_.pixels.size();
     Describe(command);
+    command.layered = InLayer(command);
     frame_.commands.push_back(command);
 }
 
@@ -288,9 +305,119 @@ void GlCanvas::Describe(Command& c) const {
     c.area = b.Within(k.scissor);
 }
 
+float GlCanvas::GlLineWidth(float width) const {
+    if (!(width > 0)) width = lineWidthMin_;
+    return std::clamp(width, lineWidthMin_, lineWidthMax_);
+}
+
 void GlCanvas::Submit() {
-    const Rect everywhere{0, 0, Width(), Height()};
-    for (; submitted_ < frame_.commands.size(); ++submitted_) SubmitCommand(frame_.commands[submitted_], everywhere);
+    SubmitCommands(submitted_, frame_.commands.size(), Rect{0, 0, Width(), Height()});
+    submitted_ = frame_.commands.size();
+}
+
+bool GlCanvas::InLayer(const Command& c) const {
+    if (c.clear || c.key.textured || c.key.blend != ALPHABLEND || c.texturedEnd > c.texturedFrom) return false;
+    // A layer is a texture upload, and the renderer finishes whatever it has queued before a
+    // texture it still reads is written again: worth it for a curve, not for a grid line or a
+    // box's border.
+    if (c.lineEnd - c.lineFrom < 4 * kFewestLayeredLines) return false;
+    // Rectangles are quads a, b, c, a, c, d (AddQuad); only those along the axes.
+    const float* v = frame_.triangles.data();
+    for (size_t q = c.triangleFrom; q + 12 <= c.triangleEnd; q += 12) {
+        const float ax = v[q], ay = v[q + 1], bx = v[q + 2], by = v[q + 3], cx = v[q + 4], cy = v[q + 5];
+        const float dx = v[q + 10], dy = v[q + 11];
+        if (!(ay == by && bx == cx && cy == dy && dx == ax)) return false;
+    }
+    return (c.triangleEnd - c.triangleFrom) % 12 == 0;
+}
+
+void GlCanvas::SubmitCommands(size_t from, size_t end, const Rect& limit) {
+    const std::vector<Command>& commands = frame_.commands;
+    for (size_t i = from; i < end;) {
+        if (Intersect(commands[i].area, limit).w <= 0) {
+            ++i;
+            continue;
+        }
+        if (!commands[i].layered) {
+            SubmitCommand(commands[i], limit);
+            ++i;
+            continue;
+        }
+        // A run of layer commands, up to the next command that draws something else here.
+        size_t runEnd = i;
+        Rect reach;
+        for (; runEnd < end; ++runEnd) {
+            const Rect part = Intersect(commands[runEnd].area, limit);
+            if (part.w <= 0) continue;
+            if (!commands[runEnd].layered) break;
+            reach = Union(reach, part);
+        }
+        layer_.Begin(reach);
+        for (; i < runEnd; ++i)
+            if (commands[i].layered) Rasterise(commands[i], limit);
+        DrawLayer();
+    }
+}
+
+void GlCanvas::Rasterise(const Command& c, const Rect& limit) {
+    const Rect clip = Intersect(c.key.scissor, limit);
+    if (clip.w <= 0) return;
+    const std::vector<float>& t = frame_.triangles;
+    for (size_t q = c.triangleFrom; q + 12 <= c.triangleEnd; q += 12) layer_.Fill(t[q], t[q + 1], t[q + 4], t[q + 5], c.key.rgba, clip);
+    for (size_t i = c.pixelFrom; i + 1 < c.pixelEnd; i += 2)
+        layer_.Pixel(int(frame_.pixels[i]), int(frame_.pixels[i + 1]), c.key.rgba, clip);
+    const float width = GlLineWidth(c.key.lineWidth);
+    const std::vector<float>& v = frame_.lines;
+    for (size_t i = c.lineFrom; i + 3 < c.lineEnd; i += 4) layer_.Line(v[i], v[i + 1], v[i + 2], v[i + 3], width, c.key.rgba, clip);
+}
+
+void GlCanvas::DrawLayer() {
+    const Rect drawn = layer_.Drawn();
+    if (drawn.w <= 0 || drawn.h <= 0) return;
+    if (!layerTexture_) glGenTextures(1, &layerTexture_);
+    glBindTexture(GL_TEXTURE_2D, layerTexture_);
+    if (drawn.w > layerTextureWidth_ || drawn.h > layerTextureHeight_) {
+        layerTextureWidth_ = std::max(layerTextureWidth_, drawn.w);
+        layerTextureHeight_ = std::max(layerTextureHeight_, drawn.h);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, layerTextureWidth_, layerTextureHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+    }
+    const Rect& area = layer_.Area();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, area.w);
+    const std::uint8_t* first = layer_.Pixels() + (size_t(drawn.y - area.y) * area.w + (drawn.x - area.x)) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, drawn.w, drawn.h, GL_RGBA, GL_UNSIGNED_BYTE, first);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+
+    BatchKey key;
+    key.textured = true;
+    key.texture = layerTexture_;
+    key.blend = kPremultipliedBlend;
+    key.scissor = drawn;
+    ApplyState(key);
+    // Texel for pixel: each pixel's centre samples its own texel. Only the pieces that hold
+    // something are laid over the frame.
+    layerQuads_.clear();
+    const float scaleU = 1.0f / layerTextureWidth_, scaleV = 1.0f / layerTextureHeight_;
+    for (const Rect& piece : layer_.Pieces()) {
+        const float x0 = float(piece.x), y0 = float(piece.y), x1 = x0 + piece.w, y1 = y0 + piece.h;
+        const float u0 = (x0 - drawn.x) * scaleU, v0 = (y0 - drawn.y) * scaleV;
+        const float u1 = (x1 - drawn.x) * scaleU, v1 = (y1 - drawn.y) * scaleV;
+        const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
+                                     {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+        for (const auto& v : corners) layerQuads_.insert(layerQuads_.end(), v, v + 4);
+    }
+    glEnable(GL_TEXTURE_2D);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), layerQuads_.data());
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), layerQuads_.data() + 2);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(layerQuads_.size() / 4));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
 }
 
 void GlCanvas::SubmitNow() {
@@ -515,9 +642,7 @@ void GlCanvas::Flip(int sync) {
         // Part of the frame was drawn already, in full: the rest follows the same way.
         Submit();
     } else {
-        for (const Rect& area : changed)
-            for (const Command& c : frame_.commands)
-                if (Intersect(c.area, area).w > 0) SubmitCommand(c, area);
+        for (const Rect& area : changed) SubmitCommands(0, frame_.commands.size(), area);
     }
     if (sync == -1) pacer_.Pace();
     if (present) {

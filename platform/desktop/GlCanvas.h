@@ -20,13 +20,17 @@
 // drawn whole and swapped. A read of the frame (GrabPixmap) draws what was recorded so far
 // first, in full.
 //
-// Lines are cut in double precision to the part that can show (see platform/LineClip.h).
+// Lines are cut in double precision to the part that can show (see platform/LineClip.h). Lines
+// and their end pixels drawn with alpha blending are rasterised by the processor into a layer
+// that is laid over the frame in one piece (platform/SmoothLineLayer.h): a run of such batches
+// with nothing else between them costs one texture upload instead of thousands of lines.
 #include <cstdint>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/FramePacer.h"
 #include "platform/ScreenTiles.h"
+#include "platform/SmoothLineLayer.h"
 #include "platform/Services.h"
 #include "platform/desktop/GlCanvasTextures.h"
 #include "platform/desktop/Window.h"
@@ -76,6 +80,7 @@ private:
         size_t lineFrom = 0, lineEnd = 0, triangleFrom = 0, triangleEnd = 0, texturedFrom = 0, texturedEnd = 0;
         size_t pixelFrom = 0, pixelEnd = 0;
         Rect area;                      // what it may touch: its vertices' reach within the scissor
+        bool layered = false;           // drawn through the line layer (see InLayer)
         std::uint64_t fingerprint = 0;  // of its state and vertices
     };
     struct Frame {
@@ -100,8 +105,17 @@ private:
     void Describe(Command& command) const;
     // Sends the frame's commands not sent yet to OpenGL.
     void Submit();
+    // Draws commands [from, end) within `limit`, runs of layer commands through the line layer.
+    void SubmitCommands(size_t from, size_t end, const Rect& limit);
     // Draws only within `limit`.
     void SubmitCommand(const Command& command, const Rect& limit);
+    // Whether a command's drawing can go through the line layer: alpha-blended lines, pixels
+    // and rectangles along the axes, nothing else.
+    bool InLayer(const Command& command) const;
+    void Rasterise(const Command& command, const Rect& limit);
+    // Lays the line layer over the frame.
+    void DrawLayer();
+    float GlLineWidth(float width) const;
     void ApplyState(const BatchKey& key);
     // Before anything reaches OpenGL outside the recording (a scratch upload, textures dropped,
     // a read): what was recorded is sent, and this frame will be presented.
@@ -128,6 +142,10 @@ private:
     // Where the open batch starts in the frame's arrays.
     size_t batchLines_ = 0, batchTriangles_ = 0, batchTextured_ = 0, batchPixels_ = 0;
     std::vector<float> pixelQuads_;  // scratch: the pixels of one command as points
+    SmoothLineLayer layer_;
+    std::vector<float> layerQuads_;  // scratch: x, y, u, v per vertex
+    GLuint layerTexture_ = 0;
+    int layerTextureWidth_ = 0, layerTextureHeight_ = 0;
     Frame frame_;                 // being recorded
     size_t submitted_ = 0;        // commands of frame_ already sent
     bool mustPresent_ = true;     // this frame is presented whatever it holds
