@@ -8,8 +8,6 @@ namespace plat {
 
 namespace {
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-
 // The first and one past the last whole number n with n + 0.5 strictly within (lo, hi), kept
 // within [from, to).
 void CentresWithin(double lo, double hi, int from, int to, int& first, int& end) {
@@ -18,13 +16,26 @@ void CentresWithin(double lo, double hi, int from, int to, int& first, int& end)
     end = int(std::min<double>(b, to));
 }
 
+// x / 255 rounded to the nearest, for 0 <= x <= 65535.
+int Div255(int x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
 }  // namespace
 
 void SmoothLineLayer::Begin(const Rect& area) {
-    // Only what the last layer drew is cleared; the rest was never written. Then every byte is
-    // zero whatever the new shape.
-    for (int y = drawnY0_; y < drawnY1_ && drawnX1_ > drawnX0_; ++y)
-        std::memset(&rgba_[(size_t(y) * area_.w + drawnX0_) * 4], 0, size_t(drawnX1_ - drawnX0_) * 4);
+    // Only the blocks the last layer drew in are cleared; nothing else was written. Then every
+    // byte is zero whatever the new shape.
+    const int blockRows = blockColumns_ > 0 ? int(blocks_.size()) / blockColumns_ : 0;
+    for (int by = 0; by < blockRows; ++by)
+        for (int bx = 0; bx < blockColumns_; ++bx) {
+            if (!blocks_[size_t(by) * blockColumns_ + bx]) continue;
+            const int x0 = bx * kBlock, x1 = std::min(x0 + kBlock, area_.w);
+            const int y1 = std::min(by * kBlock + kBlock, area_.h);
+            for (int y = by * kBlock; y < y1; ++y)
+                std::memset(&rgba_[(size_t(y) * area_.w + x0) * 4], 0, size_t(x1 - x0) * 4);
+        }
     drawnX0_ = drawnY0_ = drawnX1_ = drawnY1_ = 0;
     area_ = area.w > 0 && area.h > 0 ? area : Rect{area.x, area.y, 0, 0};
     rgba_.resize(size_t(area_.w) * size_t(area_.h) * 4, 0);
@@ -35,8 +46,13 @@ void SmoothLineLayer::Begin(const Rect& area) {
 std::vector<Rect> SmoothLineLayer::Pieces() const {
     std::vector<Rect> pieces;
     if (drawnX1_ <= drawnX0_) return pieces;
+    // Runs of blocks along each row; a run spanning the same columns as a piece that reached the
+    // row above extends it downward (a vertical line is one piece, not one a row of blocks). The
+    // renderer pays for every rectangle as well as for every pixel.
+    std::vector<size_t> open, reaching;
     const int rows = int(blocks_.size()) / std::max(blockColumns_, 1);
     for (int by = 0; by < rows; ++by) {
+        reaching.clear();
         const std::uint8_t* row = &blocks_[size_t(by) * blockColumns_];
         for (int bx = 0; bx < blockColumns_;) {
             if (!row[bx]) {
@@ -46,10 +62,19 @@ std::vector<Rect> SmoothLineLayer::Pieces() const {
             const int first = bx;
             while (bx < blockColumns_ && row[bx]) ++bx;
             // Cut to the layer: the last blocks of a row or column may reach beyond it.
-            const int x0 = first * kBlock, y0 = by * kBlock;
-            const int x1 = std::min(bx * kBlock, area_.w), y1 = std::min(y0 + kBlock, area_.h);
-            pieces.push_back(Rect{area_.x + x0, area_.y + y0, x1 - x0, y1 - y0});
+            const int x0 = area_.x + first * kBlock, x1 = area_.x + std::min(bx * kBlock, area_.w);
+            const int y0 = area_.y + by * kBlock, y1 = area_.y + std::min(by * kBlock + kBlock, area_.h);
+            auto above = std::find_if(open.begin(), open.end(),
+                                      [&](size_t i) { return pieces[i].x == x0 && pieces[i].w == x1 - x0; });
+            if (above != open.end()) {
+                pieces[*above].h = y1 - pieces[*above].y;
+                reaching.push_back(*above);
+            } else {
+                pieces.push_back(Rect{x0, y0, x1 - x0, y1 - y0});
+                reaching.push_back(pieces.size() - 1);
+            }
         }
+        open.swap(reaching);
     }
     return pieces;
 }
@@ -73,17 +98,25 @@ void SmoothLineLayer::Blend(int x, int y, const unsigned char rgba[4], float cov
     if (a <= 0) return;
     const int lx = x - area_.x, ly = y - area_.y;
     std::uint8_t* p = &rgba_[(size_t(ly) * area_.w + lx) * 4];
-    const int keep = 255 - a;
-    p[0] = std::uint8_t((rgba[0] * a + p[0] * keep + 127) / 255);
-    p[1] = std::uint8_t((rgba[1] * a + p[1] * keep + 127) / 255);
-    p[2] = std::uint8_t((rgba[2] * a + p[2] * keep + 127) / 255);
-    p[3] = std::uint8_t((255 * a + p[3] * keep + 127) / 255);
-    blocks_[size_t(ly / kBlock) * blockColumns_ + lx / kBlock] = 1;
-    if (drawnX1_ <= drawnX0_) {
-        drawnX0_ = lx, drawnY0_ = ly, drawnX1_ = lx + 1, drawnY1_ = ly + 1;
+    if (a == 255) {
+        p[0] = rgba[0], p[1] = rgba[1], p[2] = rgba[2], p[3] = 255;
     } else {
-        drawnX0_ = std::min(drawnX0_, lx), drawnX1_ = std::max(drawnX1_, lx + 1);
-        drawnY0_ = std::min(drawnY0_, ly), drawnY1_ = std::max(drawnY1_, ly + 1);
+        const int keep = 255 - a;
+        p[0] = std::uint8_t(Div255(rgba[0] * a + p[0] * keep));
+        p[1] = std::uint8_t(Div255(rgba[1] * a + p[1] * keep));
+        p[2] = std::uint8_t(Div255(rgba[2] * a + p[2] * keep));
+        p[3] = std::uint8_t(Div255(255 * a + p[3] * keep));
+    }
+    std::uint8_t& block = blocks_[size_t(ly / kBlock) * blockColumns_ + lx / kBlock];
+    if (block) return;
+    block = 1;
+    const int bx0 = lx / kBlock * kBlock, by0 = ly / kBlock * kBlock;
+    const int bx1 = std::min(bx0 + kBlock, area_.w), by1 = std::min(by0 + kBlock, area_.h);
+    if (drawnX1_ <= drawnX0_) {
+        drawnX0_ = bx0, drawnY0_ = by0, drawnX1_ = bx1, drawnY1_ = by1;
+    } else {
+        drawnX0_ = std::min(drawnX0_, bx0), drawnX1_ = std::max(drawnX1_, bx1);
+        drawnY0_ = std::min(drawnY0_, by0), drawnY1_ = std::max(drawnY1_, by1);
     }
 }
 
@@ -116,27 +149,52 @@ void SmoothLineLayer::Line(float x1, float y1, float x2, float y2, float width, 
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
     const Span s = Limit(clip);
     if (s.x1 <= s.x0) return;
-    // In double precision: the ends may lie far apart, and only their pixels in the clip count.
+    // The line's frame in double precision: its ends may lie far apart, and only their pixels in
+    // the clip count. Each pixel is then judged in single precision, relative to the first end.
     const double dx = double(x2) - x1, dy = double(y2) - y1;
     const double length = std::sqrt(dx * dx + dy * dy);
     // A line of no length is taken as lying along x, as the renderer takes it.
     const double ux = length > 0 ? dx / length : 1, uy = length > 0 ? dy / length : 0;
     const double reach = std::max(width, 0.0f) / 2.0 + 0.5;  // across the line, from its centre
+    const float fux = float(ux), fuy = float(uy), fReach = float(reach), fEnd = float(0.5 + length);
     auto cover = [&](int i, int j) {
-        const double vx = i + 0.5 - x1, vy = j + 0.5 - y1;
-        const double along = vx * ux + vy * uy;
-        const double across = std::fabs(vx * uy - vy * ux);
-        const float c = Clamp01(float(reach - across)) * Clamp01(float(0.5 + along)) * Clamp01(float(0.5 + length - along));
-        if (c > 0) Blend(i, j, rgba, c);
+        const float vx = float(i + 0.5 - x1), vy = float(j + 0.5 - y1);
+        const float across = fReach - std::fabs(vx * fuy - vy * fux);
+        if (!(across > 0)) return;
+        const float along = vx * fux + vy * fuy;
+        const float fromStart = 0.5f + along, toEnd = fEnd - along;
+        if (!(fromStart > 0) || !(toEnd > 0)) return;
+        Blend(i, j, rgba, std::min(across, 1.0f) * std::min(fromStart, 1.0f) * std::min(toEnd, 1.0f));
     };
-    // The pixels worth looking at: within the line's box (its ends reach half a pixel beyond
-    // them), and along the major direction only those whose centres lie within `reach` of it.
-    const double left = std::min(x1, x2) - reach - 0.5, right = std::max(x1, x2) + reach + 0.5;
-    const double top = std::min(y1, y2) - reach - 0.5, bottom = std::max(y1, y2) + reach + 0.5;
+    // The pixels worth looking at: within the rectangle the line covers (half a pixel beyond its
+    // ends, `reach` to either side), and along the major direction only the centres within
+    // `reach` of it.
+    const double extentX = 0.5 * std::fabs(ux) + reach * std::fabs(uy);
+    const double extentY = 0.5 * std::fabs(uy) + reach * std::fabs(ux);
     int i0, i1, j0, j1;
-    CentresWithin(left, right, s.x0, s.x1, i0, i1);
-    CentresWithin(top, bottom, s.y0, s.y1, j0, j1);
-    if (std::fabs(ux) >= std::fabs(uy)) {
+    CentresWithin(std::min<double>(x1, x2) - extentX, std::max<double>(x1, x2) + extentX, s.x0, s.x1, i0, i1);
+    CentresWithin(std::min<double>(y1, y2) - extentY, std::max<double>(y1, y2) + extentY, s.y0, s.y1, j0, j1);
+    if (uy == 0 || ux == 0) {
+        // Along an axis (a grid line): the coverage across is the same all along, and only the
+        // pixels near the ends are cut short.
+        const bool horizontal = uy == 0;
+        const int a0 = horizontal ? j0 : i0, a1 = horizontal ? j1 : i1;  // across
+        const int b0 = horizontal ? i0 : j0, b1 = horizontal ? i1 : j1;  // along
+        const double centre = horizontal ? y1 : x1, start = horizontal ? x1 : y1;
+        const double direction = horizontal ? ux : uy;
+        for (int a = a0; a < a1; ++a) {
+            const float across = std::min(float(reach - std::fabs(a + 0.5 - centre)), 1.0f);
+            if (!(across > 0)) continue;
+            for (int b = b0; b < b1; ++b) {
+                const double along = (b + 0.5 - start) * direction;
+                const float fromStart = float(0.5 + along), toEnd = float(0.5 + length - along);
+                if (!(fromStart > 0) || !(toEnd > 0)) continue;
+                const float c = across * std::min(fromStart, 1.0f) * std::min(toEnd, 1.0f);
+                if (horizontal) Blend(b, a, rgba, c);
+                else Blend(a, b, rgba, c);
+            }
+        }
+    } else if (std::fabs(ux) >= std::fabs(uy)) {
         // Mostly horizontal: column by column, the rows within reach of the line there.
         const double band = reach / std::fabs(ux), slope = uy / ux;
         for (int i = i0; i < i1; ++i) {

@@ -48,13 +48,14 @@ public:
     // centre lies inside, fully covered.
     void Fill(float x0, float y0, float x1, float y1, const unsigned char rgba[4], const Rect& clip);
 
-    // The smallest rectangle holding every pixel drawn since Begin (empty when none was).
+    // A rectangle of whole blocks (below) holding every pixel drawn since Begin; empty when none
+    // was.
     Rect Drawn() const;
     // Rectangles (window pixels) that together hold every pixel drawn, in blocks of kBlock
     // pixels joined along rows: a curve crosses a small part of the plot, and laying only these
     // over the frame spares the renderer the transparent rest.
     std::vector<Rect> Pieces() const;
-    static constexpr int kBlock = 8;
+    static constexpr int kBlock = 4;
     // Area().w pixels a row, four bytes a pixel, top row first.
     const std::uint8_t* Pixels() const { return rgba_.data(); }
 

@@ -20,15 +20,19 @@
 // drawn whole and swapped. A read of the frame (GrabPixmap) draws what was recorded so far
 // first, in full.
 //
-// Lines are cut in double precision to the part that can show (see platform/LineClip.h). Lines
-// and their end pixels drawn with alpha blending are rasterised by the processor into a layer
-// that is laid over the frame in one piece (platform/SmoothLineLayer.h): a run of such batches
-// with nothing else between them costs one texture upload instead of thousands of lines.
+// Lines are cut in double precision to the part that can show (see platform/LineClip.h). Lines,
+// their end pixels and rectangles drawn with alpha blending are rasterised by the processor into
+// layers (platform/SmoothLineLayer.h) instead: Mesa's software renderer costs far more a
+// smoothed line than the line's pixels cost here. The blocks of a layer that hold something are
+// packed into one atlas a frame (platform/LayerAtlas.h) and laid over the picture where the
+// layer's first batch stood. Later such batches join a layer when nothing drawn in between
+// touches them, so a grid's lines between its labels make one layer.
 #include <cstdint>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/FramePacer.h"
+#include "platform/LayerAtlas.h"
 #include "platform/ScreenTiles.h"
 #include "platform/SmoothLineLayer.h"
 #include "platform/Services.h"
@@ -105,16 +109,21 @@ private:
     void Describe(Command& command) const;
     // Sends the frame's commands not sent yet to OpenGL.
     void Submit();
-    // Draws commands [from, end) within `limit`, runs of layer commands through the line layer.
-    void SubmitCommands(size_t from, size_t end, const Rect& limit);
+    // Draws commands [from, end) within each of `areas`.
+    void SubmitCommands(size_t from, size_t end, const std::vector<Rect>& areas);
+    // Plans commands [from, end) within `limit` as steps: OpenGL commands, and layers rasterised
+    // and placed in the atlas.
+    void Plan(size_t from, size_t end, const Rect& limit);
+    // Places the finished layer's pieces in the atlas and adds the step that draws them.
+    void PlaceLayer(const Rect& limit);
+    // Uploads the atlas and carries out the planned steps.
+    void Execute();
     // Draws only within `limit`.
     void SubmitCommand(const Command& command, const Rect& limit);
     // Whether a command's drawing can go through the line layer: alpha-blended lines, pixels
     // and rectangles along the axes, nothing else.
     bool InLayer(const Command& command) const;
     void Rasterise(const Command& command, const Rect& limit);
-    // Lays the line layer over the frame.
-    void DrawLayer();
     float GlLineWidth(float width) const;
     void ApplyState(const BatchKey& key);
     // Before anything reaches OpenGL outside the recording (a scratch upload, textures dropped,
@@ -142,10 +151,36 @@ private:
     // Where the open batch starts in the frame's arrays.
     size_t batchLines_ = 0, batchTriangles_ = 0, batchTextured_ = 0, batchPixels_ = 0;
     std::vector<float> pixelQuads_;  // scratch: the pixels of one command as points
+    // One step of drawing: a recorded command, a layer's pieces (a range of layerQuads_), or the
+    // frame's background laid where the last picture had something else (a range of inkQuads_).
+    enum class StepKind { Command, Layer, Background };
+    struct Step {
+        StepKind kind = StepKind::Command;
+        size_t command = 0;
+        Rect limit;
+        size_t quadsFrom = 0, quadsEnd = 0;
+    };
+    // Whether command `i` is the frame's background: a clear of the whole window first of all.
+    bool IsBackground(size_t i) const;
+    // After a frame is drawn: where the picture may now differ from its background.
+    void KeepInk(const std::vector<Rect>& redrawn, bool whole);
     SmoothLineLayer layer_;
-    std::vector<float> layerQuads_;  // scratch: x, y, u, v per vertex
-    GLuint layerTexture_ = 0;
-    int layerTextureWidth_ = 0, layerTextureHeight_ = 0;
+    LayerAtlas atlas_;
+    std::vector<Step> steps_;
+    std::vector<float> layerQuads_;  // x, y, then u, v in atlas pixels, per vertex
+    std::vector<char> joined_;       // scratch: commands already drawn as part of a layer
+    std::vector<Rect> passed_;       // scratch: what a layer's later batches must not touch
+    GLuint atlasTexture_ = 0;
+    int atlasTextureHeight_ = 0;
+    // Where the picture in the back buffer may differ from its background colour (rectangles
+    // that may overlap), when known. A frame that starts with the same background then clears
+    // only there instead of all it redraws: the renderer pays for every pixel it clears.
+    std::vector<Rect> ink_;
+    bool inkKnown_ = false;
+    unsigned char inkBackground_[3] = {0, 0, 0};
+    bool clearInkOnly_ = false;      // this frame's background is laid where ink_ says
+    std::vector<Rect> inkDrawn_;     // what this frame drew, other than its background
+    std::vector<float> inkQuads_;    // x, y per vertex
     Frame frame_;                 // being recorded
     size_t submitted_ = 0;        // commands of frame_ already sent
     bool mustPresent_ = true;     // this frame is presented whatever it holds

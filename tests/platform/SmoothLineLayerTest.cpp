@@ -74,6 +74,13 @@ TEST(SmoothLineLayer, CoversPixelsAsTheRenderersSmoothedLinesDo) {
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 14; ++x)
                 EXPECT_NEAR(AlphaAt(layer, x, y), m.rows[y][x], 2) << m.name << " at (" << x << ", " << y << ")";
+        // The same line with x and y swapped gives the same picture turned over the diagonal.
+        SmoothLineLayer turned;
+        turned.Begin(Rect{0, 0, kArea.h, kArea.w});
+        turned.Line(m.y1, m.x1, m.y2, m.x2, m.width, kWhite, Rect{0, 0, kArea.h, kArea.w});
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 12; ++x)
+                EXPECT_EQ(AlphaAt(turned, y, x), AlphaAt(layer, x, y)) << m.name << ", turned, at (" << y << ", " << x << ")";
         // Nothing below the rows measured.
         for (int y = 9; y < kArea.h; ++y)
             for (int x = 0; x < kArea.w; ++x) EXPECT_EQ(AlphaAt(layer, x, y), 0) << m.name;
