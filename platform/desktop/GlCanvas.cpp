@@ -29,6 +29,8 @@ constexpr int kPremultipliedBlend = -1;
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasMostRows = 1024;
 constexpr int kAtlasPieceRows = 64;
+// The side of the squares the window is compared in.
+constexpr int kTileSide = 25;
 // A grab larger than this on either side is refused rather than allocated.
 constexpr int kMaxGrabSide = 16384;
 
@@ -134,7 +136,7 @@ void GlCanvas::Frame::Clear() {
 
 GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     : Canvas(window.Width(), window.Height()), window_(window), pacer_(clock, refreshHz),
-      atlas_(std::max(kAtlasWidth, window.Width()), kAtlasMostRows), tiles_(window.Width(), window.Height()) {
+      atlas_(std::max(kAtlasWidth, window.Width()), kAtlasMostRows), tiles_(window.Width(), window.Height(), kTileSide) {
     KeepFreedMemory();
     copySubBuffer_ = FindCopySubBuffer();
     glViewport(0, 0, Width(), Height());
