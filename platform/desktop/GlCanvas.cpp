@@ -13,9 +13,6 @@
 
 #include "platform/LineClip.h"
 #include "platform/desktop/ScreenDamage.h"
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace plat {
 
@@ -59,17 +56,6 @@ Rect Union(const Rect& a, const Rect& b) {
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
     return Rect{x0, y0, x1 - x0, y1 - y0};
-}
-
-// Mesa's software renderer allocates and frees buffers of a few hundred kilobytes on every
-// draw call. With glibc's defaults each such buffer is a fresh mmap or a heap that grows and
-// is trimmed again, and the page faults cost more than the drawing: 5000 antialiased lines took
-// about 18 ms of processor time a frame instead of 7. Keeping freed memory in the process avoids that.
-void KeepFreedMemory() {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
-#endif
 }
 
 // Any change to the window itself (exposed, shown, restored, moved, focus gained or lost) may have
@@ -137,7 +123,6 @@ void GlCanvas::Frame::Clear() {
 GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     : Canvas(window.Width(), window.Height()), window_(window), pacer_(clock, refreshHz),
       atlas_(std::max(kAtlasWidth, window.Width()), kAtlasMostRows), tiles_(window.Width(), window.Height(), kTileSide) {
-    KeepFreedMemory();
     copySubBuffer_ = FindCopySubBuffer();
     glViewport(0, 0, Width(), Height());
     glMatrixMode(GL_PROJECTION);
