@@ -6,6 +6,8 @@
 #   idle       ten slots on, pointer still: at most 0.4 times the window (2 % of a core where
 #              the window takes 5 %)
 #   dragging   ten slots on, the view dragged by a pixel every frame: at most 2 times the window
+#   slider     ten slots on, the slider of b dragged by a pixel every frame (slot 5's curve
+#              follows it): at most 2 times the window
 #   memory     peak resident with ten slots on, before any dialog: at most 10 MB above the window
 # Usage: bench/window-cost.sh [build folder] [seconds per measurement]. Exits 1 when a budget
 # is broken.
@@ -16,7 +18,7 @@ seconds=${2:-6}
 program=$build/curvemill
 minimal=$build/curvemill-minimal-window
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "window-cost: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 for binary in "$program" "$minimal"; do
@@ -108,6 +110,25 @@ wait "$drag_pid" || true
 moves=$(tr -d '\r' <"$tmp/program.out" | wc -l)
 [ "$moves" -gt $((10 + seconds * 30)) ] || { echo "window-cost: the drag moved the view only $((moves - 10)) times" >&2; exit 1; }
 
+# A slider moving: the knob of b (parameter row 1) held and moved by a pixel every 16 ms, 60
+# pixels right and 60 back; slot 5's curve and the slider change every frame. Two pictures of the
+# slider, before and during, show that it moved.
+slider_picture() { import -silent -window "$wid" -crop 300x20+530+338 +repage ppm:- 2>/dev/null | md5sum; }
+still_slider=$(slider_picture)
+slide=(mousemove --window "$wid" 536 348 mousedown 1)
+for _ in $(seq 1 "$steps"); do
+  for _ in $(seq 1 60); do slide+=(mousemove_relative 1 0 sleep 0.016); done
+  for _ in $(seq 1 60); do slide+=(mousemove_relative -- -1 0 sleep 0.016); done
+done
+slide+=(mouseup 1)
+xdotool "${slide[@]}" &
+slide_pid=$!
+sleep 1
+moving_slider=$(slider_picture)
+read -r slide_program slide_minimal <<<"$(shares)"
+wait "$slide_pid" || true
+[ "$moving_slider" != "$still_slider" ] || { echo "window-cost: the slider of b did not move" >&2; exit 1; }
+
 held=1
 check() {  # what measured reference-text limit-text ok(0/1)
   printf '  %-44s %-34s %s\n' "$1" "$2" "$([ "$3" = 1 ] && echo ok || echo BROKEN)"
@@ -122,6 +143,9 @@ check "idle, ten slots on / minimal window" \
 check "dragging, ten slots on / minimal window" \
   "$drag_program % / $drag_minimal % = $(awk -v a="$drag_program" -v b="$drag_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 2)" \
   "$(ok "$drag_minimal > 0 && $drag_program <= 2 * $drag_minimal")"
+check "slider moving, ten slots on / minimal window" \
+  "$slide_program % / $slide_minimal % = $(awk -v a="$slide_program" -v b="$slide_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 2)" \
+  "$(ok "$slide_minimal > 0 && $slide_program <= 2 * $slide_minimal")"
 check "peak resident, ten slots on, no dialog yet" \
   "$((program_peak / 1024)) MB / $((minimal_peak / 1024)) MB = +$(((program_peak - minimal_peak) / 1024)) MB (<= +10)" \
   "$(ok "$program_peak - $minimal_peak <= 10 * 1024")"
