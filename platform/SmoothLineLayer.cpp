@@ -9,11 +9,19 @@ namespace plat {
 namespace {
 
 // The first and one past the last whole number n with n + 0.5 strictly within (lo, hi), kept
-// within [from, to).
+// within [from, to). Called for every column of a line: the bounds are brought near the range
+// first, so that whole-number conversion is safe and needs no library call.
 void CentresWithin(double lo, double hi, int from, int to, int& first, int& end) {
-    const double a = std::floor(lo - 0.5) + 1, b = std::ceil(hi - 0.5);
-    first = int(std::max<double>(a, from));
-    end = int(std::min<double>(b, to));
+    if (std::isnan(lo) || std::isnan(hi)) {
+        first = end = from;
+        return;
+    }
+    const double a = std::clamp(lo - 0.5, double(from) - 2, double(to) + 2);
+    const double b = std::clamp(hi - 0.5, double(from) - 2, double(to) + 2);
+    const int floorA = int(a) - (a < int(a));  // floor
+    const int ceilB = int(b) + (b > int(b));   // ceil
+    first = std::max(floorA + 1, from);
+    end = std::min(ceilB, to);
 }
 
 // x / 255 rounded to the nearest, for 0 <= x <= 65535.
