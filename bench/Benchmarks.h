@@ -39,8 +39,10 @@ inline constexpr const char* kGridScaleOffset = "grid/scale_1e12_offset_1e9";
 inline constexpr const char* kGridZoomedOut = "grid/after_300_zoom_out_frames";
 inline constexpr const char* kGridDensest = "grid/densest_ordinary_view";
 
+// A frame drawn by OpenGL with ten slots while the view moves, and the minimal window's frame
+// drawn right after it in the same window, in the counter below (microseconds per frame).
 inline constexpr const char* kRenderedFrame = "render/gl_frame_ten_slots_uncapped";
-inline constexpr const char* kMinimalFrame = "render/minimal_window_frame_uncapped";
+inline constexpr const char* kMinimalFrameCounter = "minimal_frame_us";
 
 // Every benchmark reports in microseconds and, besides the usual statistics of its repetitions,
 // their fastest: the machine is shared, and noise only ever adds.

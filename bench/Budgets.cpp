@@ -94,7 +94,9 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
     ratio("grid after 300 zoom-out frames / densest ordinary view", kGridZoomedOut, kGridDensest, 2.0);
     for (const char* view : {kGridDefault, kGridDensest, kGridScale, kGridOffset, kGridScaleOffset, kGridZoomedOut})
         calls(view);
-    ratio("rendered frame, ten slots / minimal window's frame", kRenderedFrame, kMinimalFrame, kRenderedFrameBound);
+    budgets.push_back(PairedRatioBudget(results, "rendered frame, ten slots / minimal window's frame", kRenderedFrame,
+                                        kMinimalFrameCounter, kRenderedFrameBound));
+    out << DescribeBudget(budgets.back());
 
     out << "\nFor information:\n";
     auto info = [&](const char* what, const char* measured, const char* reference) {

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -62,6 +64,34 @@ RenderWindow* SharedWindow(benchmark::State& state) {
     return &window;
 }
 
+// The renderer draws on threads of its own: what a frame costs is the CPU time of the whole
+// process. Not the wall clock: a swap waits for the X server, which on a loaded machine waits
+// for the processor, and the minimal frame is mostly that wait.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The minimal window's frame (bench/minimal/) in the same window: clear, 40 grey one-pixel
+// smoothed lines, swap. The drawing layer keeps track of the OpenGL state it set, so the state
+// is put back as it was; the swap leaves the back buffer's picture as it was here.
+void DrawMinimalWindowFrame(RenderWindow& window) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glLineWidth(1);
+    DrawMinimalFrame();
+    window.window->Swap();
+    glFinish();
+    glPopAttrib();
+}
+
+// Each iteration draws a rendered frame and then the minimal window's frame, each timed by the
+// process's CPU clock: the two see the machine in the same state, so its load falls on both
+// alike and their ratio holds still where two separate benchmarks would drift apart.
 void RenderedFrameWithTenSlots(benchmark::State& state) {
     RenderWindow* shared = SharedWindow(state);
     if (!shared) return;
@@ -77,40 +107,27 @@ void RenderedFrameWithTenSlots(benchmark::State& state) {
     const float pixel = graph.Scale * 0.004f;
     const float start = graph.Offset[0];
     int step = 0;
+    double minimalSeconds = 0.0;
     for (auto _ : state) {
         graph.Offset[0] = start + pixel * float(step < 60 ? step : 120 - step);
         step = (step + 1) % 120;
+        const double begun = ProcessCpuSeconds();
         app.Frame();
+        glFinish();  // the renderer's threads done with this frame before the clock is read
+        const double framed = ProcessCpuSeconds();
+        DrawMinimalWindowFrame(rendered);
+        const double drawn = ProcessCpuSeconds();
+        state.SetIterationTime(framed - begun);
+        minimalSeconds += drawn - framed;
     }
     graph.Offset[0] = start;
-}
-
-// The frame of the minimal window (bench/minimal/), in the same window: clear, 40 grey one-pixel
-// smoothed lines, swap. The reference the rendered frame is held to.
-void MinimalWindowFrame(benchmark::State& state) {
-    RenderWindow* rendered = SharedWindow(state);
-    if (!rendered) return;
-    // The drawing layer keeps track of the OpenGL state it set; it gets it back as it was.
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glLineWidth(1);
-    for (auto _ : state) {
-        DrawMinimalFrame();
-        rendered->window->Swap();
-    }
-    glPopAttrib();
+    state.counters[kMinimalFrameCounter] = benchmark::Counter(minimalSeconds * 1e6, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
 
 void RegisterRenderBenchmarks() {
-    // llvmpipe renders on threads of its own, so the frames are judged by the CPU time of the
-    // whole process. Not by the wall clock: a swap waits for the X server, which on a loaded
-    // machine waits for the processor, and the minimal frame is mostly that wait.
-    Configure(benchmark::RegisterBenchmark(kRenderedFrame, RenderedFrameWithTenSlots)->MeasureProcessCPUTime());
-    Configure(benchmark::RegisterBenchmark(kMinimalFrame, MinimalWindowFrame)->MeasureProcessCPUTime());
+    Configure(benchmark::RegisterBenchmark(kRenderedFrame, RenderedFrameWithTenSlots))->UseManualTime();
 }
 
 }  // namespace bench

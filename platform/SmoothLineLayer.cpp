@@ -51,6 +51,9 @@ void SmoothLineLayer::Begin(const Rect& area) {
     blocks_.assign(size_t(blockColumns_) * ((area_.h + kBlock - 1) / kBlock), 0);
 }
 
+// Gaps of up to this many blocks within a row of blocks are not left out of a piece.
+constexpr int kBridgedBlocks = 4;
+
 std::vector<Rect> SmoothLineLayer::Pieces() const {
     std::vector<Rect> pieces;
     if (drawnX1_ <= drawnX0_) return pieces;
@@ -68,7 +71,10 @@ std::vector<Rect> SmoothLineLayer::Pieces() const {
                 continue;
             }
             const int first = bx;
-            while (bx < blockColumns_ && row[bx]) ++bx;
+            // A short gap is drawn through: the renderer's cost for another rectangle is that of
+            // a few hundred pixels, more than the gap's transparent ones.
+            for (int gap = 0; bx < blockColumns_ && gap <= kBridgedBlocks; ++bx) gap = row[bx] ? 0 : gap + 1;
+            while (bx > first && !row[bx - 1]) --bx;
             // Cut to the layer: the last blocks of a row or column may reach beyond it.
             const int x0 = area_.x + first * kBlock, x1 = area_.x + std::min(bx * kBlock, area_.w);
             const int y0 = area_.y + by * kBlock, y1 = area_.y + std::min(by * kBlock + kBlock, area_.h);
