@@ -139,6 +139,18 @@ void SmoothLineLayer::Pixel(int x, int y, const unsigned char rgba[4], const Rec
     if (x >= s.x0 && x < s.x1 && y >= s.y0 && y < s.y1) Blend(x, y, rgba, 1.0f);
 }
 
+void SmoothLineLayer::Mask(int x, int y, int w, int h, const std::uint8_t* coverage, const unsigned char rgba[4],
+                           const Rect& clip) {
+    const Span s = Limit(clip);
+    const int i0 = std::max(x, s.x0), i1 = int(std::min<long long>((long long)x + w, s.x1));
+    const int j0 = std::max(y, s.y0), j1 = int(std::min<long long>((long long)y + h, s.y1));
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
+            const std::uint8_t c = coverage[size_t(j - y) * w + (i - x)];
+            if (c) Blend(i, j, rgba, c / 255.0f);
+        }
+}
+
 void SmoothLineLayer::Fill(float x0, float y0, float x1, float y1, const unsigned char rgba[4], const Rect& clip) {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
     const Span s = Limit(clip);

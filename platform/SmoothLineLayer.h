@@ -51,6 +51,10 @@ public:
     // A rectangle of whole blocks (below) holding every pixel drawn since Begin; empty when none
     // was.
     Rect Drawn() const;
+    // A mask of w by h coverage values (0 to 255, rows top to bottom) with its top-left corner at
+    // pixel (x, y): a glyph, each value covering its pixel.
+    void Mask(int x, int y, int w, int h, const std::uint8_t* coverage, const unsigned char rgba[4], const Rect& clip);
+
     // Rectangles (window pixels) that together hold every pixel drawn, in blocks of kBlock
     // pixels joined along rows: a curve crosses a small part of the plot, and laying only these
     // over the frame spares the renderer the transparent rest.

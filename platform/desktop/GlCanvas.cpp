@@ -28,6 +28,8 @@ constexpr int kAtlasMostRows = 1024;
 constexpr int kAtlasPieceRows = 64;
 // The side of the squares the window is compared in.
 constexpr int kTileSide = 25;
+// Text further than this from the window is left to OpenGL (whole-pixel positions stay ints).
+constexpr float kLayeredTextReach = 1e6f;
 // A grab larger than this on either side is refused rather than allocated.
 constexpr int kMaxGrabSide = 16384;
 
@@ -118,6 +120,7 @@ void GlCanvas::Frame::Clear() {
     triangles.clear();
     textured.clear();
     pixels.clear();
+    glyphs.clear();
 }
 
 GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
@@ -249,7 +252,8 @@ void GlCanvas::ApplyState(const BatchKey& key) {
 
 void GlCanvas::Flush() {
     if (frame_.lines.size() == batchLines_ && frame_.triangles.size() == batchTriangles_ &&
-        frame_.textured.size() == batchTextured_ && frame_.pixels.size() == batchPixels_)
+        frame_.textured.size() == batchTextured_ && frame_.pixels.size() == batchPixels_ &&
+        frame_.glyphs.size() == batchGlyphs_)
         return;
     Command command;
     command.key = key_;
@@ -261,6 +265,8 @@ void GlCanvas::Flush() {
     command.texturedEnd = batchTextured_ = frame_.textured.size();
     command.pixelFrom = batchPixels_;
     command.pixelEnd = batchPixels_ = frame_.pixels.size();
+    command.glyphFrom = batchGlyphs_;
+    command.glyphEnd = batchGlyphs_ = frame_.glyphs.size();
     Describe(command);
     command.layered = InLayer(command);
     frame_.commands.push_back(command);
@@ -280,18 +286,25 @@ void GlCanvas::Describe(Command& c) const {
     }
     // Which of the arrays each range is in matters too: the sizes are part of the fingerprint.
     const size_t sizes[] = {c.lineEnd - c.lineFrom, c.triangleEnd - c.triangleFrom, c.pixelEnd - c.pixelFrom,
-                            c.texturedEnd - c.texturedFrom};
+                            c.texturedEnd - c.texturedFrom, c.glyphEnd - c.glyphFrom};
     h = Fingerprint(sizes, sizeof sizes, h);
     h = FingerprintOf(frame_.lines, c.lineFrom, c.lineEnd, h);
     h = FingerprintOf(frame_.triangles, c.triangleFrom, c.triangleEnd, h);
     h = FingerprintOf(frame_.pixels, c.pixelFrom, c.pixelEnd, h);
-    c.fingerprint = FingerprintOf(frame_.textured, c.texturedFrom, c.texturedEnd, h);
+    h = FingerprintOf(frame_.textured, c.texturedFrom, c.texturedEnd, h);
+    c.fingerprint = FingerprintOf(frame_.glyphs, c.glyphFrom, c.glyphEnd, h);
     Bounds b;
     // A line reaches half its width and its smoothed edge beyond its centre line.
     b.Add(frame_.lines, c.lineFrom, c.lineEnd, 2, std::max(1.0f, k.lineWidth) / 2.0 + 2.0);
     b.Add(frame_.triangles, c.triangleFrom, c.triangleEnd, 2, 1.0);
     b.Add(frame_.pixels, c.pixelFrom, c.pixelEnd, 2, 2.0);
     b.Add(frame_.textured, c.texturedFrom, c.texturedEnd, 4, 1.0);
+    for (size_t i = c.glyphFrom; i < c.glyphEnd; ++i) {
+        const Frame::PlacedGlyph& g = frame_.glyphs[i];
+        b.left = std::min<double>(b.left, g.x - 1), b.top = std::min<double>(b.top, g.y - 1);
+        b.right = std::max<double>(b.right, double(g.x) + g.glyph->width + 1);
+        b.bottom = std::max<double>(b.bottom, double(g.y) + g.glyph->height + 1);
+    }
     c.area = b.Within(k.scissor);
 }
 
@@ -400,6 +413,10 @@ void GlCanvas::Rasterise(const Command& c, const Rect& limit) {
         layer_.Fill(t[q], t[q + 1], t[q + 4], t[q + 5], c.key.rgba, clip);
     for (size_t i = c.pixelFrom; i + 1 < c.pixelEnd; i += 2)
         layer_.Pixel(int(frame_.pixels[i]), int(frame_.pixels[i + 1]), c.key.rgba, clip);
+    for (size_t i = c.glyphFrom; i < c.glyphEnd; ++i) {
+        const Frame::PlacedGlyph& g = frame_.glyphs[i];
+        layer_.Mask(g.x, g.y, g.glyph->width, g.glyph->height, g.glyph->coverage.data(), c.key.rgba, clip);
+    }
     const float width = GlLineWidth(c.key.lineWidth);
     const std::vector<float>& v = frame_.lines;
     for (size_t i = c.lineFrom; i + 3 < c.lineEnd; i += 4)
@@ -647,6 +664,7 @@ void GlCanvas::Cls() {
     clear.triangleFrom = clear.triangleEnd = batchTriangles_;
     clear.texturedFrom = clear.texturedEnd = batchTextured_;
     clear.pixelFrom = clear.pixelEnd = batchPixels_;
+    clear.glyphFrom = clear.glyphEnd = batchGlyphs_;
     Describe(clear);
     frame_.commands.push_back(clear);
 }
@@ -693,6 +711,23 @@ void GlCanvas::DrawRect(float x, float y, float w, float h) {
 void GlCanvas::DrawText(const std::string& utf8, float x, float y) {
     if (utf8.empty() || !Finite(x, y)) return;
     const GlyphFont& font = CurrentFont();
+    // Alpha-blended text at whole pixels goes to the layers: each glyph's image lands texel for
+    // pixel there, as the atlas would put it.
+    if (Untransformed() && state_.blend == ALPHABLEND && x == std::floor(x) && y == std::floor(y) &&
+        std::fabs(x) < kLayeredTextReach && std::fabs(y) < kLayeredTextReach) {
+        BatchKey key = PlainKey();
+        key.glyphs = true;
+        Begin(key);
+        int pen = int(x);
+        for (char32_t c : utf8::Decode(utf8)) {
+            const Glyph& g = font.Find(c);
+            if (g.width > 0 && g.height > 0 && g.coverage.size() >= size_t(g.width) * g.height)
+                frame_.glyphs.push_back(Frame::PlacedGlyph{&g, font.Id(), std::int32_t(c), pen + g.left,
+                                                           int(y) + g.top, 0});
+            pen += g.advance;
+        }
+        return;
+    }
     const FontAtlas& atlas = textures_.Atlas(font);
     Begin(KeyFor(true, atlas.texture, true));
     float pen = 0;
@@ -796,7 +831,7 @@ void GlCanvas::Flip(int sync) {
     }
     if (forcedFrames_ > 0) --forcedFrames_;
     frame_.Clear();
-    batchLines_ = batchTriangles_ = batchTextured_ = batchPixels_ = 0;
+    batchLines_ = batchTriangles_ = batchTextured_ = batchPixels_ = batchGlyphs_ = 0;
     submitted_ = 0;
     mustPresent_ = false;
 }

@@ -83,6 +83,7 @@ private:
         BatchKey key;  // a clear uses its scissor and colour
         size_t lineFrom = 0, lineEnd = 0, triangleFrom = 0, triangleEnd = 0, texturedFrom = 0, texturedEnd = 0;
         size_t pixelFrom = 0, pixelEnd = 0;
+        size_t glyphFrom = 0, glyphEnd = 0;
         Rect area;                      // what it may touch: its vertices' reach within the scissor
         bool layered = false;           // drawn through the line layer (see InLayer)
         std::uint64_t fingerprint = 0;  // of its state and vertices
@@ -95,6 +96,14 @@ private:
         // rectangles only when drawn, so that an unchanged frame costs two numbers a pixel.
         std::vector<float> pixels;
         std::vector<float> textured;   // x, y, u, v per vertex
+        // Text at whole pixels, for the layers: each glyph image and where its top-left corner
+        // lies. Only initialised fields, so that a fingerprint of the bytes is one of the text.
+        struct PlacedGlyph {
+            const Glyph* glyph;
+            std::uint64_t font;
+            std::int32_t code, x, y, unused;
+        };
+        std::vector<PlacedGlyph> glyphs;
         void Clear();
     };
 
@@ -120,8 +129,8 @@ private:
     void Execute();
     // Draws only within `limit`.
     void SubmitCommand(const Command& command, const Rect& limit);
-    // Whether a command's drawing can go through the line layer: alpha-blended lines, pixels
-    // and rectangles along the axes, nothing else.
+    // Whether a command's drawing can go through the line layer: alpha-blended lines, pixels,
+    // rectangles along the axes and text at whole pixels, nothing else.
     bool InLayer(const Command& command) const;
     void Rasterise(const Command& command, const Rect& limit);
     float GlLineWidth(float width) const;
@@ -149,7 +158,7 @@ private:
     DrawState plainFrom_;  // the state plainKey_ was made from
     BatchKey plainKey_;
     // Where the open batch starts in the frame's arrays.
-    size_t batchLines_ = 0, batchTriangles_ = 0, batchTextured_ = 0, batchPixels_ = 0;
+    size_t batchLines_ = 0, batchTriangles_ = 0, batchTextured_ = 0, batchPixels_ = 0, batchGlyphs_ = 0;
     std::vector<float> pixelQuads_;  // scratch: the pixels of one command as points
     // One step of drawing: a recorded command, a layer's pieces (a range of layerQuads_), or the
     // frame's background laid where the last picture had something else (a range of inkQuads_).
