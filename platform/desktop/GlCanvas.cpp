@@ -537,6 +537,7 @@ void Subtract(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
 }  // namespace
 
 void GlCanvas::KeepInk(const std::vector<Rect>& redrawn, bool whole) {
+    if (!whole && redrawn.empty() && inkDrawn_.empty()) return;  // a still frame changes nothing
     const bool background = !frame_.commands.empty() && IsBackground(0);
     const unsigned char* colour = background ? frame_.commands[0].key.rgba : nullptr;
     const bool sameBackground = background && std::memcmp(colour, inkBackground_, 3) == 0;
@@ -689,16 +690,19 @@ void GlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) 
     const bool inside = line.x1 >= box.left && line.x1 <= box.right && line.y1 >= box.top && line.y1 <= box.bottom &&
                         endX >= box.left && endX <= box.right && endY >= box.top && endY <= box.bottom;
     if (!inside && !ClipSegment(line, box)) return;
-    std::vector<float>& lines = frame_.lines;
-    lines.push_back(float(line.x1));
-    lines.push_back(float(line.y1));
-    lines.push_back(float(line.x2));
-    lines.push_back(float(line.y2));
+    // A curve is thousands of these a frame, recorded even when nothing is drawn: one size
+    // check for the four numbers, not four.
+    const size_t at = frame_.lines.size();
+    frame_.lines.resize(at + 4);
+    float* v = frame_.lines.data() + at;
+    v[0] = float(line.x1), v[1] = float(line.y1), v[2] = float(line.x2), v[3] = float(line.y2);
     if (lastPixel && line.x2 == endX && line.y2 == endY) {
         // The pixel that contains the end point, whole. An end that was cut lies beyond the
         // scissor rectangle, and so does its pixel.
-        frame_.pixels.push_back(float(std::floor(endX)));
-        frame_.pixels.push_back(float(std::floor(endY)));
+        const size_t p = frame_.pixels.size();
+        frame_.pixels.resize(p + 2);
+        frame_.pixels[p] = float(std::floor(endX));
+        frame_.pixels[p + 1] = float(std::floor(endY));
     }
 }
 
