@@ -20,13 +20,18 @@
 // drawn whole and swapped. A read of the frame (GrabPixmap) draws what was recorded so far
 // first, in full.
 //
-// Lines are cut in double precision to the part that can show (see platform/LineClip.h). Lines,
-// their end pixels and rectangles drawn with alpha blending are rasterised by the processor into
-// layers (platform/SmoothLineLayer.h) instead: Mesa's software renderer costs far more a
-// smoothed line than the line's pixels cost here. The blocks of a layer that hold something are
-// packed into one atlas a frame (platform/LayerAtlas.h) and laid over the picture where the
-// layer's first batch stood. Later such batches join a layer when nothing drawn in between
-// touches them, so a grid's lines between its labels make one layer.
+// Lines are cut in double precision to the part that can show (see platform/LineClip.h).
+//
+// Drawing with alpha blending that the processor can draw exactly (lines, their end pixels,
+// rectangles along the axes, text at whole pixels) is rasterised into layers
+// (platform/SmoothLineLayer.h) instead of being handed to OpenGL: Mesa's software renderer costs
+// far more for a smoothed line, or a glyph, than its pixels cost here. A layer starts at such a
+// batch and takes in every later one that touches nothing drawn in between, so a plot's grid,
+// labels and curves make one layer. The blocks of the layers that hold something are packed
+// into one atlas a frame (platform/LayerAtlas.h), uploaded once, and laid over the picture where
+// each layer's first batch stood (GlCanvasLayers.cpp). A frame on the same background as the
+// kept picture clears only where that picture had something, not all it redraws: the renderer
+// pays for every pixel it touches, and most of a plot is background.
 #include <cstdint>
 #include <vector>
 
@@ -160,6 +165,8 @@ private:
     // Where the open batch starts in the frame's arrays.
     size_t batchLines_ = 0, batchTriangles_ = 0, batchTextured_ = 0, batchPixels_ = 0, batchGlyphs_ = 0;
     std::vector<float> pixelQuads_;  // scratch: the pixels of one command as points
+    // The layers' blending (not one of the Blend modes): their pixels are premultiplied.
+    static constexpr int kPremultipliedBlend = -1;
     // One step of drawing: a recorded command, a layer's pieces (a range of layerQuads_), or the
     // frame's background laid where the last picture had something else (a range of inkQuads_).
     enum class StepKind { Command, Layer, Background };
