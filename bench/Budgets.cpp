@@ -15,9 +15,9 @@ namespace {
 constexpr double kGridCallBound = 400;
 
 // A frame with ten slots drawn by OpenGL while the view moves (as in a drag), held to the minimal
-// window's frame (clear, 40 smoothed lines, swap) in the same window, both by the CPU time of the
-// whole process. A frame drawn whole cost 5 to 6.5 times that; drawing and showing only the
-// changed plot brought it to about 4.8. The goal is a frame three times cheaper than drawn whole.
+// window's frame (clear, 40 smoothed lines, swap) drawn right after it in the same window, both
+// by the CPU time of the whole process. Drawn whole, with every line handed to the renderer, a
+// frame cost 5 to 6.5 times that; the goal is a frame three times cheaper than that.
 constexpr double kRenderedFrameBound = 1.9;
 
 }  // namespace

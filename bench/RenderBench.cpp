@@ -127,7 +127,11 @@ void RenderedFrameWithTenSlots(benchmark::State& state) {
 }  // namespace
 
 void RegisterRenderBenchmarks() {
-    Configure(benchmark::RegisterBenchmark(kRenderedFrame, RenderedFrameWithTenSlots))->UseManualTime();
+    // Each repetition first draws for a while untimed: the benchmark before it (chosen at random)
+    // may have left the allocator and the caches cold, which the running program never sees.
+    Configure(benchmark::RegisterBenchmark(kRenderedFrame, RenderedFrameWithTenSlots))
+        ->UseManualTime()
+        ->MinWarmUpTime(0.05);
 }
 
 }  // namespace bench
