@@ -54,6 +54,9 @@ void tEval::EvalDraw() {
 
     DrawingStateRestorer restorer(canvas);
     canvas.SetAlpha(1.0f);
+    // Curves belong to the plot square: the smoothed edge of a line ending at its last column
+    // stays out of the gap beside it, and a moving plot changes nothing beyond the square.
+    canvas.SetClip(plat::Rect{0, 0, plot::kSize, plot::kSize});
     for (int i = 0; i < expr::kSlots; ++i) {
         if (!Enable[i] || !HasVisibleCharacter(Expr[i])) continue;
         TmuParser& parser = *Parser[i];
