@@ -92,41 +92,39 @@ read -r idle_program idle_minimal <<<"$(shares)"
 program_peak=$(peak_kb "$program_pid")
 minimal_peak=$(peak_kb "$minimal_pid")
 
-# Dragging: the left button held in the plot and the pointer moved by a pixel every 16 ms, 60
-# pixels one way and 60 back, so that every frame shows a different view (moves to and fro
-# within one frame would cancel out).
+# Starts xdotool in the background holding the left button at window point ($1, $2) and moving
+# the pointer by a pixel every 16 ms, 60 pixels right and 60 back, for longer than a measurement,
+# so that every frame shows a different picture (moves to and fro within one frame would cancel
+# out). Its pid is left in $held_pid.
 steps=$(( (seconds + 2) / 2 + 1 ))
-drag=(mousemove --window "$wid" 220 250 mousedown 1)
-for _ in $(seq 1 "$steps"); do
-  for _ in $(seq 1 60); do drag+=(mousemove_relative 1 0 sleep 0.016); done
-  for _ in $(seq 1 60); do drag+=(mousemove_relative -- -1 0 sleep 0.016); done
-done
-drag+=(mouseup 1)
-xdotool "${drag[@]}" &
-drag_pid=$!
+hold_and_move() {
+  local moves=(mousemove --window "$wid" "$1" "$2" mousedown 1)
+  for _ in $(seq 1 "$steps"); do
+    for _ in $(seq 1 60); do moves+=(mousemove_relative 1 0 sleep 0.016); done
+    for _ in $(seq 1 60); do moves+=(mousemove_relative -- -1 0 sleep 0.016); done
+  done
+  moves+=(mouseup 1)
+  xdotool "${moves[@]}" &
+  held_pid=$!
+}
+
+# Dragging the plot.
+hold_and_move 220 250
 sleep 1
 read -r drag_program drag_minimal <<<"$(shares)"
-wait "$drag_pid" || true
+wait "$held_pid" || true
 moves=$(tr -d '\r' <"$tmp/program.out" | wc -l)
 [ "$moves" -gt $((10 + seconds * 30)) ] || { echo "window-cost: the drag moved the view only $((moves - 10)) times" >&2; exit 1; }
 
-# A slider moving: the knob of b (parameter row 1) held and moved by a pixel every 16 ms, 60
-# pixels right and 60 back; slot 5's curve and the slider change every frame. Two pictures of the
-# slider, before and during, show that it moved.
+# A slider moving: the knob of b (parameter row 1); slot 5's curve and the slider change every
+# frame. Two pictures of the slider, before and during, show that it moved.
 slider_picture() { import -silent -window "$wid" -crop 300x20+530+338 +repage ppm:- 2>/dev/null | md5sum; }
 still_slider=$(slider_picture)
-slide=(mousemove --window "$wid" 536 348 mousedown 1)
-for _ in $(seq 1 "$steps"); do
-  for _ in $(seq 1 60); do slide+=(mousemove_relative 1 0 sleep 0.016); done
-  for _ in $(seq 1 60); do slide+=(mousemove_relative -- -1 0 sleep 0.016); done
-done
-slide+=(mouseup 1)
-xdotool "${slide[@]}" &
-slide_pid=$!
+hold_and_move 536 348
 sleep 1
 moving_slider=$(slider_picture)
 read -r slide_program slide_minimal <<<"$(shares)"
-wait "$slide_pid" || true
+wait "$held_pid" || true
 [ "$moving_slider" != "$still_slider" ] || { echo "window-cost: the slider of b did not move" >&2; exit 1; }
 
 held=1

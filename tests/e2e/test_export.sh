@@ -72,9 +72,10 @@ check_saved() {
   facts=$(png_facts "$png")
   [ "$facts" = "500 500 8 6 0 1" ] ||
     e2e_fail "$png: width height depth colour-type interlace level-class are '$facts', not '500 500 8 6 0 1'"
-  # The dialog lay over the window: give the program a few frames to paint it again.
+  # The dialog lay over the window: give the program a few frames to paint it again (on a
+  # loaded machine a frame can take long).
   sleep 0.1
-  for _ in 1 2 3 4 5; do
+  for _ in $(seq 1 30); do
     e2e_shot "$shot"
     diff=$(differing_pixels "$png" "$shot")
     [ "$diff" = 0 ] && break
