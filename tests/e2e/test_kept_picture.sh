@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The picture kept between frames stays true. Each frame draws again only what changed, over what
+# the frames before left in the window, clearing only where they drew; whatever one of them failed
+# to clear or redraw would stay on screen. So after the plot is dragged, zoomed and reset, and a
+# slot switched off and on again, the window must show exactly what it showed before (the
+# frame-rate figure aside).
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$1"
+e2e_panel
+
+before="$E2E_TMP/before.png" shot="$E2E_TMP/shot.png"
+row_y() { echo $((E2E_PY + 8 + 30 * $1)); }
+click_enable() { e2e_click $((E2E_PX + 46)) $(($(row_y "$1") + 3)); }
+
+# Pixels that differ between two screenshots, the frame-rate figure's corner left out.
+differing() {
+  convert "$1" -alpha off -fill black -draw "rectangle 0,0,39,13" "$E2E_TMP/a.png"
+  convert "$2" -alpha off -fill black -draw "rectangle 0,0,39,13" "$E2E_TMP/b.png"
+  compare -metric AE "$E2E_TMP/a.png" "$E2E_TMP/b.png" null: 2>&1 | awk '{ printf "%d\n", $1 }'
+}
+as_before() { [ "$(differing "$before" "$shot")" = 0 ]; }
+# A click in the plot takes the focus from the widget clicked last, whose frame shows it.
+unfocus() { e2e_click 300 150; }
+back_as_before() {
+  unfocus
+  e2e_park
+  e2e_shot_until "$shot" as_before ||
+    e2e_fail "$1: $(differing "$before" "$shot") pixels differ from the picture before (E2E_KEEP=1 keeps both)"
+}
+
+for slot in 0 1 2 3 4 5 6 7 8 9; do
+  click_enable "$slot"
+  e2e_wait_lines $((slot + 1))
+done
+unfocus
+e2e_park
+e2e_frames 0.5
+e2e_shot "$before"
+
+# Dragged about (each move prints the new offset), zoomed in and out with the wheel, reset.
+e2e_move 200 200
+xdotool mousedown 1
+sleep 0.1
+for x in 215 240 270 250 230 205 180; do
+  printed=$(e2e_lines | wc -l)
+  e2e_move "$x" 210
+  e2e_wait_more_lines "$printed"
+done
+xdotool mouseup 1
+sleep 0.1
+e2e_move 300 150
+for wheel in 4 4 5 4 5 5 5; do
+  xdotool click "$wheel"
+  sleep 0.1
+done
+e2e_key r
+back_as_before "after dragging, zooming and resetting the view"
+
+# A slot switched off (its curve cleared away) and on again.
+printed=$(e2e_lines | wc -l)
+click_enable 3
+e2e_wait_lines $((printed + 1))
+[ "$(e2e_lines | tail -n 1)" = 0 ] || e2e_fail "switching slot 3 off printed '$(e2e_lines | tail -n 1)'"
+e2e_park
+e2e_frames 0.3
+click_enable 3
+e2e_wait_lines $((printed + 2))
+back_as_before "after switching slot 3 off and on"
+
+e2e_key Escape
+e2e_wait_exit
