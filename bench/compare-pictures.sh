@@ -7,6 +7,7 @@
 # Usage: bench/compare-pictures.sh reference-binary new-binary [output folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/scripts/private-display.sh"
 reference=$1 candidate=$2
 out=$(mkdir -p "${3:-/tmp/curvemill-pictures}" && cd "${3:-/tmp/curvemill-pictures}" && pwd)
 tmp=$(mktemp -d /tmp/curvemill-pictures.XXXXXX)
@@ -19,12 +20,7 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 1 250); do [ -s "$tmp/display" ] && break; sleep 0.02; done
-export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
-export HOME="$tmp/home" MESA_SHADER_CACHE_DISABLE=true NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
-mkdir -p "$HOME"
+private_display_start compare-pictures "$tmp"
 
 capture() {  # binary name
   ( cd "$here" && exec "$1" ) >"$tmp/out" 2>/dev/null &

@@ -13,6 +13,7 @@
 # is broken.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/scripts/private-display.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 seconds=${2:-6}
 program=$build/curvemill
@@ -36,14 +37,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 1 250); do [ -s "$tmp/display" ] && break; sleep 0.02; done
-[ -s "$tmp/display" ] || { echo "window-cost: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
-export HOME="$tmp/home" XDG_CACHE_HOME="$tmp/home/.cache" NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
-export MESA_SHADER_CACHE_DISABLE=true
-mkdir -p "$HOME"
+private_display_start window-cost "$tmp"
 
 window_of() {  # pid title
   local wid=""

@@ -14,6 +14,7 @@
 # MEASURE_SHOT=file.png keeps the screenshot taken with ten slots on.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/scripts/private-display.sh"
 program=${1:-$here/build/curvemill}
 binary=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 launches=${2:-5}
@@ -94,13 +95,7 @@ void* glXGetProcAddressARB(const unsigned char* name) {
 END_OF_C
 cc -shared -fPIC -O2 -o "$tmp/notes.so" "$tmp/notes.c" -ldl
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 1 250); do [ -s "$tmp/display" ] && break; sleep 0.02; done
-[ -s "$tmp/display" ] || { echo "measure: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
-export HOME="$tmp/home" XDG_CACHE_HOME="$tmp/home/.cache" NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
-mkdir -p "$HOME"
+private_display_start measure "$tmp"
 
 # Starts the program from the project root (where res/ is), noting the time just before exec.
 launch() {
