@@ -289,10 +289,11 @@ e2e_wait_window() {
   done
   e2e_fail "${3:-a new window '${2:-}'} did not appear"
 }
-# Waits until the window $1 is no longer on screen.
+# Waits until the window $1 is no longer on screen (a dialog answered on a loaded machine, or in a
+# sanitized build, can take several seconds to go).
 e2e_wait_closed() {
   local deadline
-  deadline=$(e2e_deadline 5)
+  deadline=$(e2e_deadline 15)
   while e2e_in_time "$deadline"; do
     e2e_windows | grep -qxF -- "$1" || return 0
     sleep 0.02

@@ -48,10 +48,10 @@ e2e_shot "$shot"
 
 # One wheel notch toward the screen zooms in by 0.9: lines 55.6 pixels apart.
 e2e_move 250 250
-xdotool click 4; sleep 0.15
-e2e_shot "$shot"
+xdotool click 4
+line_near_305() { [ "$(column 305)" -ge 30 ] || [ "$(column 306)" -ge 30 ]; }
+e2e_shot_until "$shot" line_near_305 || e2e_fail "no grid line near x 305 after zooming in"
 axis_at 250
-[ "$(column 305)" -ge 30 ] || [ "$(column 306)" -ge 30 ] || e2e_fail "no grid line near x 305 after zooming in"
 
 # Holding Down zooms out: the lines close up until the step grows.
 xdotool keydown Down; sleep 0.5; xdotool keyup Down; sleep 0.1
