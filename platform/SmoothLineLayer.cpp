@@ -162,10 +162,11 @@ void SmoothLineLayer::Fill(float x0, float y0, float x1, float y1, const unsigne
     auto snap = [](float v) { return std::nearbyint(double(v) * 256.0) / 256.0; };
     const double left = snap(std::min(x0, x1)), right = snap(std::max(x0, x1));
     const double top = snap(std::min(y0, y1)), bottom = snap(std::max(y0, y1));
-    const int i0 = int(std::max<double>(std::ceil(left - 0.5), s.x0));
-    const int i1 = int(std::min<double>(std::ceil(right - 0.5), s.x1));
-    const int j0 = int(std::max<double>(std::floor(top - 0.5) + 1, s.y0));
-    const int j1 = int(std::min<double>(std::floor(bottom - 0.5) + 1, s.y1));
+    // Kept within the clip on both sides before becoming ints: a corner may lie anywhere.
+    auto columns = [&](double v) { return int(std::clamp(v, double(s.x0), double(s.x1))); };
+    auto rows = [&](double v) { return int(std::clamp(v, double(s.y0), double(s.y1))); };
+    const int i0 = columns(std::ceil(left - 0.5)), i1 = columns(std::ceil(right - 0.5));
+    const int j0 = rows(std::floor(top - 0.5) + 1), j1 = rows(std::floor(bottom - 0.5) + 1);
     for (int j = j0; j < j1; ++j)
         for (int i = i0; i < i1; ++i) Blend(i, j, rgba, 1.0f);
 }

@@ -24,7 +24,9 @@ pan() {
   # lands in a frame of its own however slowly the frames come.
   e2e_wait_more_lines "$printed"
   e2e_move "$3" "$4" 0.1
-  xdotool mouseup 1; sleep 0.1
+  # The release gets frames of its own too: a click right after it, in the same frame, would
+  # read as the button still held.
+  xdotool mouseup 1; sleep 0.5
 }
 
 # The locale is the program's only: the tools that watch it keep theirs.

@@ -201,6 +201,11 @@ TEST(SmoothLineLayer, FillsThePixelsWhoseCentresTheRectangleHolds) {
         {2.5f, 1, 4.5f, 2, {2, 1, 2, 1}},
         {3, 4.499f, 4, 5.499f, {3, 5, 1, 1}},  // within the renderer's 1/256 of the tie above
         {3, 4.49f, 4, 5.49f, {3, 4, 1, 1}},
+        // Far away on either side (the first point of a curve at a pole): nothing.
+        {3, -3e9f, 4, -3e9f + 1, {0, 0, 0, 0}},
+        {3, 3e9f, 4, 3e9f + 1, {0, 0, 0, 0}},
+        {-3e9f, 4, -3e9f + 1, 5, {0, 0, 0, 0}},
+        {2e30f, 4, 2e30f, 5, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SmoothLineLayer layer;
