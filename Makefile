@@ -67,13 +67,15 @@ screenshot: deps
 
 # The unit tests with LeakSanitizer, then the end-to-end tests without it: the desktop libraries
 # the real program loads (Mesa, GTK, fontconfig) keep memory to the end that it would report.
+# The sanitized program is slower (its own drawing code, the curves' too, is instrumented), so its
+# end-to-end tests run one at a time: two side by side starved each other's dialogs and clicks.
 sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURVEMILL_SANITIZE=ON -DCURVEMILL_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j$(JOBS) -LE 'bench|e2e'
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j$(JOBS) -L e2e
+	  ctest --output-on-failure -j1 -L e2e
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
