@@ -51,7 +51,7 @@ e2e_move 750 440
 
 # Saves to $1, confirming a replacement when the dialog asks.
 save_as() {
-  local before dialog deadline
+  local before dialog deadline again
   e2e_chord ctrl p
   e2e_wait_window "" '^Save Image$'
   dialog=$E2E_FOUND
@@ -61,11 +61,18 @@ save_as() {
   before=$(e2e_windows)
   xdotool key Return
   deadline=$(e2e_deadline 15)  # GTK is slow to start in a sanitized build on a busy machine
+  # On a busy machine GTK may not have taken the typed name when Return came: pressed again
+  # after 3 s of neither closing nor asking.
+  again=$(e2e_deadline 3)
   while e2e_windows | grep -qxF -- "$dialog"; do
     e2e_in_time "$deadline" || e2e_fail "the save dialog for $1 stayed open"
     if [ "$(e2e_windows | grep -cvxF -- "$before" || true)" -gt 0 ]; then
       xdotool key Return  # "replace?" asked
       before=$(e2e_windows)
+      again=$(e2e_deadline 3)
+    elif ! e2e_in_time "$again"; then
+      xdotool key Return
+      again=$(e2e_deadline 3)
     fi
     sleep 0.05
   done
