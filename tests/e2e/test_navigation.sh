@@ -19,10 +19,20 @@ axis_at 250
 [ "$(column 300)" -ge 60 ] || e2e_fail "no grid line at x 300"
 dark_at 275
 
-# Drag 10 pixels to the right in small steps: the world moves with the pointer.
-e2e_move 200 200
-xdotool mousedown 1; sleep 0.1
+# Drag 10 pixels to the right in small steps: the world moves with the pointer. A frame pans by
+# the pointer's travel since the frame before, so each step waits for frames of its own however
+# slowly they come (a sanitized build under load): the move to the start before the press, the
+# frame that sees the press (it prints the offset unchanged) before the first step, and two
+# printed frames after the last step (the second one surely read it) before the release.
+e2e_move 200 200 0.3
+printed=$(e2e_lines | wc -l)
+xdotool mousedown 1
+e2e_wait_more_lines "$printed"
+first=$(e2e_lines | sed -n "$((printed + 1))p")
+awk -v v="$first" 'BEGIN { exit !(v == 0) }' || e2e_fail "the press alone moved the view to '$first'"
 for x in 202 204 206 208 210; do e2e_move "$x" 200; done
+printed=$(e2e_lines | wc -l)
+e2e_wait_more_lines $((printed + 1))
 xdotool mouseup 1; sleep 0.1
 last=$(e2e_lines | tail -n 1)
 awk -v v="$last" 'BEGIN { exit !(v > 0.1999 && v < 0.2001) }' || e2e_fail "offset after the drag is '$last', not 0.2"
