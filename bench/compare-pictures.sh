@@ -25,13 +25,8 @@ private_display_start compare-pictures "$tmp"
 capture() {  # binary name
   ( cd "$here" && exec "$1" ) >"$tmp/out" 2>/dev/null &
   program_pid=$!
-  local wid=""
-  for _ in $(seq 1 500); do
-    wid=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Curvemill  v0.3$' 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.02
-  done
-  [ -n "$wid" ] || { echo "compare-pictures: $1 showed no window" >&2; exit 1; }
+  local wid
+  wid=$(private_display_window compare-pictures "$program_pid" '^Curvemill  v0.3$') || exit 1
   park() { xdotool mousemove 1275 5; sleep 0.6; }
   shot() { park; import -window "$wid" "$out/$2-$1.png"; }
   sleep 1

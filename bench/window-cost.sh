@@ -39,17 +39,6 @@ trap cleanup EXIT
 
 private_display_start window-cost "$tmp"
 
-window_of() {  # pid title
-  local wid=""
-  for _ in $(seq 1 500); do
-    wid=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && { echo "$wid"; return 0; }
-    kill -0 "$1" 2>/dev/null || { echo "window-cost: $2 exited" >&2; return 1; }
-    sleep 0.02
-  done
-  echo "window-cost: no window $2" >&2
-  return 1
-}
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 peak_kb() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
 
@@ -65,10 +54,10 @@ shares() {
 
 ( exec "$minimal" ) >/dev/null 2>"$tmp/minimal.err" &
 minimal_pid=$!
-window_of "$minimal_pid" '^Minimal window$' >/dev/null
+private_display_window window-cost "$minimal_pid" '^Minimal window$' >/dev/null
 ( cd "$here" && exec "$program" ) >"$tmp/program.out" 2>"$tmp/program.err" &
 program_pid=$!
-wid=$(window_of "$program_pid" '^Curvemill  v0.3$')
+wid=$(private_display_window window-cost "$program_pid" '^Curvemill  v0.3$')
 sleep 1
 # The ten slots' enable boxes, then the pointer off both windows: no read-out, no hover.
 # Each click is seen before the next (under load a frame can take long).

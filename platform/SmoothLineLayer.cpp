@@ -44,7 +44,6 @@ void SmoothLineLayer::Begin(const Rect& area) {
             for (int y = by * kBlock; y < y1; ++y)
                 std::memset(&rgba_[(size_t(y) * area_.w + x0) * 4], 0, size_t(x1 - x0) * 4);
         }
-    drawnX0_ = drawnY0_ = drawnX1_ = drawnY1_ = 0;
     area_ = area.w > 0 && area.h > 0 ? area : Rect{area.x, area.y, 0, 0};
     rgba_.resize(size_t(area_.w) * size_t(area_.h) * 4, 0);
     blockColumns_ = (area_.w + kBlock - 1) / kBlock;
@@ -56,7 +55,6 @@ constexpr int kBridgedBlocks = 4;
 
 std::vector<Rect> SmoothLineLayer::Pieces() const {
     std::vector<Rect> pieces;
-    if (drawnX1_ <= drawnX0_) return pieces;
     // Runs of blocks along each row; a run spanning the same columns as a piece that reached the
     // row above extends it downward (a vertical line is one piece, not one a row of blocks). The
     // renderer pays for every rectangle as well as for every pixel.
@@ -93,11 +91,6 @@ std::vector<Rect> SmoothLineLayer::Pieces() const {
     return pieces;
 }
 
-Rect SmoothLineLayer::Drawn() const {
-    if (drawnX1_ <= drawnX0_) return Rect{area_.x, area_.y, 0, 0};
-    return Rect{area_.x + drawnX0_, area_.y + drawnY0_, drawnX1_ - drawnX0_, drawnY1_ - drawnY0_};
-}
-
 SmoothLineLayer::Span SmoothLineLayer::Limit(const Rect& clip) const {
     const long long x0 = std::max(clip.x, area_.x), y0 = std::max(clip.y, area_.y);
     const long long x1 = std::min(static_cast<long long>(clip.x) + clip.w, static_cast<long long>(area_.x) + area_.w);
@@ -121,17 +114,7 @@ void SmoothLineLayer::Blend(int x, int y, const unsigned char rgba[4], float cov
         p[2] = std::uint8_t(Div255(rgba[2] * a + p[2] * keep));
         p[3] = std::uint8_t(Div255(255 * a + p[3] * keep));
     }
-    std::uint8_t& block = blocks_[size_t(ly / kBlock) * blockColumns_ + lx / kBlock];
-    if (block) return;
-    block = 1;
-    const int bx0 = lx / kBlock * kBlock, by0 = ly / kBlock * kBlock;
-    const int bx1 = std::min(bx0 + kBlock, area_.w), by1 = std::min(by0 + kBlock, area_.h);
-    if (drawnX1_ <= drawnX0_) {
-        drawnX0_ = bx0, drawnY0_ = by0, drawnX1_ = bx1, drawnY1_ = by1;
-    } else {
-        drawnX0_ = std::min(drawnX0_, bx0), drawnX1_ = std::max(drawnX1_, bx1);
-        drawnY0_ = std::min(drawnY0_, by0), drawnY1_ = std::max(drawnY1_, by1);
-    }
+    blocks_[size_t(ly / kBlock) * blockColumns_ + lx / kBlock] = 1;
 }
 
 void SmoothLineLayer::Pixel(int x, int y, const unsigned char rgba[4], const Rect& clip) {

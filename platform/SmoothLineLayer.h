@@ -11,8 +11,8 @@
 //     layer.Begin(area);                                   // transparent, window pixels
 //     layer.Line(x1, y1, x2, y2, width, rgba, clip);        // in drawing order
 //     layer.Pixel(x, y, rgba, clip);                      // or Fill a rectangle
-//     upload layer.Drawn() of layer.Pixels() (rows of layer.Area().w pixels), blend it with
-//     (1, 1 - source alpha)
+//     upload each of layer.Pieces() from layer.Pixels() (rows of layer.Area().w pixels), blend
+//     them with (1, 1 - source alpha)
 //
 // Coverage is that of OpenGL's smoothed lines as Mesa draws them (measured with its software
 // renderer): a pixel, judged at its centre, is covered by (half the width + 0.5 - its distance
@@ -48,15 +48,12 @@ public:
     // centre lies inside, fully covered.
     void Fill(float x0, float y0, float x1, float y1, const unsigned char rgba[4], const Rect& clip);
 
-    // A rectangle of whole blocks (below) holding every pixel drawn since Begin; empty when none
-    // was.
-    Rect Drawn() const;
     // A mask of w by h coverage values (0 to 255, rows top to bottom) with its top-left corner at
     // pixel (x, y): a glyph, each value covering its pixel.
     void Mask(int x, int y, int w, int h, const std::uint8_t* coverage, const unsigned char rgba[4], const Rect& clip);
 
-    // Rectangles (window pixels) that together hold every pixel drawn, in blocks of kBlock
-    // pixels joined along rows: a curve crosses a small part of the plot, and laying only these
+    // Rectangles (window pixels) that together hold every pixel drawn since Begin (none when
+    // nothing was), in blocks of kBlock pixels joined along rows: a curve crosses a small part of the plot, and laying only these
     // over the frame spares the renderer the transparent rest.
     std::vector<Rect> Pieces() const;
     static constexpr int kBlock = 4;
@@ -75,7 +72,6 @@ private:
     std::vector<std::uint8_t> rgba_;
     int blockColumns_ = 0;
     std::vector<std::uint8_t> blocks_;  // 1 where a block holds a drawn pixel, rows of blockColumns_
-    int drawnX0_ = 0, drawnY0_ = 0, drawnX1_ = 0, drawnY1_ = 0;  // empty when x1 <= x0
 };
 
 }  // namespace plat

@@ -35,65 +35,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The library writes "<what> <wall clock ns, as date +%s%N gives it> <process CPU ns>" lines to
-# $CURVEMILL_NOTES: "loaded" once every library is loaded (before main), "context" once the
-# window and its OpenGL context exist, "swap" after every presented frame (or every part of one).
-cat >"$tmp/notes.c" <<'END_OF_C'
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <time.h>
-typedef struct SDL_Window SDL_Window;
-static void note(const char* what) {
-    static FILE* log;
-    if (!log) {
-        const char* path = getenv("CURVEMILL_NOTES");
-        log = fopen(path ? path : "/dev/null", "a");
-        if (!log) return;
-    }
-    struct timespec wall, cpu;
-    clock_gettime(CLOCK_REALTIME, &wall);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    fprintf(log, "%s %lld %lld\n", what, (long long)wall.tv_sec * 1000000000LL + wall.tv_nsec,
-            (long long)cpu.tv_sec * 1000000000LL + cpu.tv_nsec);
-    fflush(log);
-}
-__attribute__((constructor)) static void loaded(void) { note("loaded"); }
-void* SDL_GL_CreateContext(SDL_Window* window) {
-    static void* (*real)(SDL_Window*);
-    if (!real) real = (void* (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_CreateContext");
-    void* context = real(window);
-    note("context");
-    return context;
-}
-void SDL_GL_SwapWindow(SDL_Window* window) {
-    static void (*real)(SDL_Window*);
-    if (!real) real = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
-    real(window);
-    note("swap");
-}
-/* Where the driver offers it, the program shows its changed parts of the back buffer without
-   swapping, one copy per changed area; the copies of one frame come together. */
-typedef void (*CopySubBuffer)(void*, unsigned long, int, int, int, int);
-static CopySubBuffer realCopy;
-static void NotedCopy(void* display, unsigned long drawable, int x, int y, int w, int h) {
-    realCopy(display, drawable, x, y, w, h);
-    note("swap");
-}
-void* glXGetProcAddressARB(const unsigned char* name) {
-    static void* (*real)(const unsigned char*);
-    if (!real) real = (void* (*)(const unsigned char*))dlsym(RTLD_NEXT, "glXGetProcAddressARB");
-    void* found = real(name);
-    if (found && strcmp((const char*)name, "glXCopySubBufferMESA") == 0) {
-        realCopy = (CopySubBuffer)found;
-        return (void*)NotedCopy;
-    }
-    return found;
-}
-END_OF_C
-cc -shared -fPIC -O2 -o "$tmp/notes.so" "$tmp/notes.c" -ldl
+# Notes of the program's start-up and presented frames (see the file), preloaded into it.
+cc -shared -fPIC -O2 -o "$tmp/notes.so" "$here/scripts/frame-notes.c" -ldl
 
 private_display_start measure "$tmp"
 
@@ -115,8 +58,7 @@ wait_first_swap() {
   echo "measure: no frame was presented within 10 s" >&2
   exit 1
 }
-# Presented frames: notes less than a millisecond apart belong to one frame.
-swaps() { awk '$1 == "swap" { if ($2 - last > 1e6) n++; last = $2 } END { print n + 0 }' "$1"; }
+swaps() { grep -c '^swap ' "$1" || true; }  # presented frames
 # "wall-ms cpu-ms" from the launch to the first note of a kind.
 since_start() {
   awk -v s="$(cat "$1.start")" -v w="$2" '$1 == w { printf "%d %d", ($2 - s) / 1e6, $3 / 1e6; exit }' "$1"
@@ -145,13 +87,7 @@ echo "  median ${sorted[$(( ${#sorted[@]} / 2 ))]} ms, best ${sorted[0]} ms, wor
 log="$tmp/run.log"
 launch "$log"
 wait_first_swap "$log"
-wid=""
-for _ in $(seq 1 250); do
-  wid=$(xdotool search --onlyvisible --pid "$program_pid" --name "$title" 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.02
-done
-[ -n "$wid" ] || { echo "measure: no window appeared" >&2; exit 1; }
+wid=$(private_display_window measure "$program_pid" "$title") || exit 1
 xdotool mousemove 1275 5  # the pointer off the window: no read-out, no hover
 tick=$(getconf CLK_TCK)
 

@@ -155,12 +155,12 @@ TEST(SmoothLineLayer, TouchesNothingOutsideItsClipAndReportsAllItDrew) {
     for (int round = 0; round < 3; ++round) {
         // Reused, as the drawing layer reuses it each frame: it starts transparent every time.
         layer.Begin(area);
+        layer.Pixel(14, 30, kWhite, clip);  // outside the clip
+        EXPECT_TRUE(layer.Pieces().empty()) << "round " << round;
         for (int i = 0; i < 40; ++i)
             layer.Line(coordinate(random), coordinate(random), coordinate(random), coordinate(random), 1.0f + i % 3,
                        kWhite, clip);
-        layer.Pixel(14, 30, kWhite, clip);  // outside the clip
         layer.Fill(70, 70, 90, 90, kWhite, clip);
-        const Rect drawn = layer.Drawn();
         const std::vector<Rect> pieces = layer.Pieces();
         int lit = 0;
         for (int y = area.y; y < area.y + area.h; ++y)
@@ -169,7 +169,6 @@ TEST(SmoothLineLayer, TouchesNothingOutsideItsClipAndReportsAllItDrew) {
                 ++lit;
                 EXPECT_TRUE(x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h)
                     << "(" << x << ", " << y << ") outside the clip";
-                EXPECT_TRUE(x >= drawn.x && x < drawn.x + drawn.w && y >= drawn.y && y < drawn.y + drawn.h);
                 bool inPiece = false;
                 for (const Rect& p : pieces) inPiece |= x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
                 EXPECT_TRUE(inPiece) << "(" << x << ", " << y << ") in no piece";
