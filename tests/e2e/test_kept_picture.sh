@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The picture kept between frames stays true. Each frame draws again only what changed, over what
 # the frames before left in the window, clearing only where they drew; whatever one of them failed
-# to clear or redraw would stay on screen. So after the plot is dragged, zoomed and reset, and a
-# slot switched off and on again, the window must show exactly what it showed before (the
-# frame-rate figure aside).
+# to clear or redraw would stay on screen. So after the plot is dragged, zoomed and reset, a slot
+# switched off and on again, and another window laid over it and taken away, the window must show
+# exactly what it showed before (the frame-rate figure aside).
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 e2e_panel
@@ -66,6 +66,21 @@ e2e_frames 0.3
 click_enable 3
 e2e_wait_lines $((printed + 2))
 back_as_before "after switching slot 3 off and on"
+
+# Another program's window laid over the plot and the panel, then taken away: the server leaves
+# what that window showed until the program draws the uncovered part again.
+geometry=$(xdotool getwindowgeometry "$E2E_WID" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+read -r wx wy <<<"$geometry"
+windows=$(e2e_windows)
+xmessage -geometry 500x300+$((wx + 250))+$((wy + 100)) "covering the plot" 2>/dev/null &
+covering=$!
+e2e_track "$covering"
+e2e_wait_window "$windows" '^xmessage$' "the covering window"
+cover=$E2E_FOUND
+e2e_frames 0.5
+kill "$covering"
+e2e_wait_closed "$cover"
+back_as_before "after another window covered it"
 
 e2e_key Escape
 e2e_wait_exit
