@@ -19,12 +19,19 @@ axis_at 250
 [ "$(column 300)" -ge 60 ] || e2e_fail "no grid line at x 300"
 dark_at 275
 
+# The read-out at the plot's top-left corner shows while the pointer is over the plot.
+readout() { e2e_count_colour "$shot" 120x14+1+22 255,255,255; }
+readout_shows() { [ "$(readout)" -gt 20 ]; }
+
 # Drag 10 pixels to the right in small steps: the world moves with the pointer. A frame pans by
 # the pointer's travel since the frame before, so each step waits for frames of its own however
-# slowly they come (a sanitized build under load): the move to the start before the press, the
-# frame that sees the press (it prints the offset unchanged) before the first step, and two
-# printed frames after the last step (the second one surely read it) before the release.
-e2e_move 200 200 0.3
+# slowly they come (a sanitized build under load): the move to the start (from off the window) until
+# a frame shows the read-out, the frame that sees the press (it prints the offset unchanged) before
+# the first step, and two printed frames after the last step (the second one surely read it)
+# before the release.
+e2e_park
+e2e_move 200 200
+e2e_shot_until "$shot" readout_shows || e2e_fail "no read-out with the pointer over the plot"
 printed=$(e2e_lines | wc -l)
 xdotool mousedown 1
 e2e_wait_more_lines "$printed"
@@ -43,12 +50,11 @@ dark_at 250
 e2e_key r
 axis_comes_to 250
 
-# The read-out shows while the pointer is over the plot and goes when it leaves the window
-# (left of it, where the window reports no motion of its own).
-readout() { e2e_count_colour "$shot" 120x14+1+22 255,255,255; }
+# The read-out goes when the pointer leaves the window (left of it, where the window reports no
+# motion of its own).
 e2e_move 100 100 0.2
 e2e_shot "$shot"
-[ "$(readout)" -gt 20 ] || e2e_fail "no read-out with the pointer over the plot"
+readout_shows || e2e_fail "no read-out with the pointer over the plot"
 geometry=$(xdotool getwindowgeometry "$E2E_WID" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 read -r wx wy <<<"$geometry"
 for dx in 60 30 10 -10 -40; do xdotool mousemove $((wx + dx)) $((wy + 100)); sleep 0.05; done
