@@ -544,14 +544,11 @@ void GlCanvas::Flip(int sync) {
         Submit();
         KeepInk({}, true);
     } else {
-        // Only a back buffer that keeps its picture still holds the ink last recorded.
-        clearInkOnly_ = copySubBuffer_ && inkKnown_ && !frame_.commands.empty() && IsBackground(0) &&
+        clearInkOnly_ = inkKnown_ && !frame_.commands.empty() && IsBackground(0) &&
                         std::memcmp(frame_.commands[0].key.rgba, inkBackground_, 3) == 0;
         SubmitCommands(0, frame_.commands.size(), changed);
         clearInkOnly_ = false;
-        const bool whole = changed.size() == 1 && changed[0] == window;
-        if (copySubBuffer_) KeepInk(changed, whole);
-        else inkKnown_ = false, inkDrawn_.clear();
+        KeepInk(changed, changed.size() == 1 && changed[0] == window);
     }
     if (sync == -1) pacer_.Pace();
     if (present) {

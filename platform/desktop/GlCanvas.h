@@ -178,7 +178,8 @@ private:
     };
     // Whether command `i` is the frame's background: a clear of the whole window first of all.
     bool IsBackground(size_t i) const;
-    // After a frame is drawn: where the picture may now differ from its background.
+    // After a frame is drawn: where the picture may now differ from its background. Known only
+    // with a back buffer that keeps its picture between frames.
     void KeepInk(const std::vector<Rect>& redrawn, bool whole);
     SmoothLineLayer layer_;
     LayerAtlas atlas_;

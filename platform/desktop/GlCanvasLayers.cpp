@@ -228,6 +228,12 @@ void GlCanvas::Execute() {
 
 
 void GlCanvas::KeepInk(const std::vector<Rect>& redrawn, bool whole) {
+    if (!copySubBuffer_) {
+        // A swapped back buffer holds no picture the next frame can build on.
+        inkKnown_ = false;
+        inkDrawn_.clear();
+        return;
+    }
     if (!whole && redrawn.empty() && inkDrawn_.empty()) return;  // a still frame changes nothing
     const bool background = !frame_.commands.empty() && IsBackground(0);
     const unsigned char* colour = background ? frame_.commands[0].key.rgba : nullptr;
