@@ -1,6 +1,30 @@
 #include "support/Fakes.h"
 
+#include <chrono>
+#include <thread>
+
 namespace fake {
+
+// ---------------- CountingCanvas, SteadyClock ----------------
+
+plat::Image CountingCanvas::GrabPixmap(int, int, int w, int h) {
+    ++calls;
+    plat::Image image;
+    image.width = w > 0 ? w : 0;
+    image.height = h > 0 ? h : 0;
+    image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
+    image.id = plat::Image::NextId();
+    return image;
+}
+
+std::uint32_t SteadyClock::Millisecs() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void SteadyClock::Delay(int ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // ---------------- RecordingCanvas ----------------
 
