@@ -16,17 +16,24 @@ e2e_display
 # One pan step: press, one pointer move, release. The press and the move each arrive in a frame
 # of their own, so the offsets printed do not depend on how fast the frames come.
 pan() {
-  e2e_move "$1" "$2" 0.3
+  e2e_move "$1" "$2"
+  e2e_frames
   local printed
   printed=$(e2e_lines | wc -l)
   xdotool mousedown 1
   # The frame that sees the press prints the offset unchanged; only then the move, so that it
   # lands in a frame of its own however slowly the frames come.
   e2e_wait_more_lines "$printed"
-  e2e_move "$3" "$4" 0.1
+  # Every frame with the button held prints the offset; the move changes it.
+  local held
+  held=$(e2e_lines | tail -n 1)
+  moved() { [ "$(e2e_lines | tail -n 1)" != "$held" ]; }
+  e2e_move "$3" "$4"
+  e2e_poll 10 moved || e2e_fail "the offset stayed '$held' after the move to ($3, $4)"
   # The release gets frames of its own too: a click right after it, in the same frame, would
   # read as the button still held.
-  xdotool mouseup 1; sleep 0.5
+  xdotool mouseup 1
+  e2e_frames
 }
 
 # The locale is the program's only: the tools that watch it keep theirs.
@@ -51,7 +58,8 @@ session() {
   pan 50 450 400 20
   e2e_click 546 11
   e2e_wait_line 0
-  e2e_move 123 456 0.3
+  e2e_move 123 456
+  e2e_frames
   e2e_shot "$E2E_TMP/$name.png"
   # The frame-rate figure at (1, 1) reaches into the read-out's rows and changes from run to run.
   convert "$E2E_TMP/$name.png" -fill black -draw "rectangle 0,0,39,13" -crop 200x22+0+9 +repage \

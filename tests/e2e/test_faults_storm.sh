@@ -54,7 +54,6 @@ storm() {
     args+=(sleep 0.01)
   done
   xdotool "${args[@]}" keyup Down keyup Up mouseup 1
-  sleep 0.2
   e2e_alive || e2e_fail "the program ended during the storm"
 }
 
