@@ -101,10 +101,11 @@ e2e_type() { xdotool type --delay 30 "$1"; }
 e2e_chord() { xdotool keydown "$1" sleep 0.05 key "$2" sleep 0.05 keyup "$1"; }
 # Waits until the program has drawn what it was given: two screenshots in a row show the same
 # picture, the frame-rate figure (which changes once a second) aside. The argument, once a fixed
-# time, is ignored.
+# time, is ignored. On a heavily loaded machine a frame can take a second and a screenshot as
+# long, so the wait may be long; it ends as soon as the picture is still.
 e2e_frames() {
   E2E_STILL_LAST=""
-  e2e_poll "${E2E_POLL:-5}" e2e_same_picture_twice || e2e_fail "the window's picture never came to rest"
+  e2e_poll 30 e2e_same_picture_twice || e2e_fail "the window's picture never came to rest in 30 s"
 }
 e2e_same_picture_twice() {
   local signature
