@@ -61,11 +61,22 @@ e2e_first_frame() {
 
 # Starts the program in a folder (the project root by default, where res/ is), and returns once
 # its first frame shows. E2E_REDIRECT, when set, is run in the program's shell just before it
-# starts, to change its standard descriptors (for instance 'exec >&-').
+# starts, to change its standard descriptors (for instance 'exec >&-'). With E2E_FRAME_NOTES=1
+# every presented frame is noted (scripts/frame-notes.c, preloaded; e2e_swaps counts them).
 e2e_launch() {
-  local folder=$1
+  local folder=$1 preload=""
   E2E_OUT="$E2E_TMP/stdout" E2E_ERR="$E2E_TMP/stderr"
-  ( cd "$folder" && eval "${E2E_REDIRECT:-}" && exec "$E2E_BIN" ) >"$E2E_OUT" 2>"$E2E_ERR" &
+  if [ -n "${E2E_FRAME_NOTES:-}" ]; then
+    [ -f "$E2E_TMP/notes.so" ] || cc -shared -fPIC -o "$E2E_TMP/notes.so" "$E2E_ROOT/scripts/frame-notes.c" -ldl ||
+      e2e_fail "cannot build the frame notes"
+    export CURVEMILL_NOTES="$E2E_TMP/notes"
+    : >"$CURVEMILL_NOTES"
+    # A sanitized build wants its runtime loaded before any other preloaded library.
+    preload=$(ldd "$E2E_BIN" | awk '/libasan/ { print $3 }')
+    preload="${preload:+$preload }$E2E_TMP/notes.so"
+  fi
+  ( cd "$folder" && eval "${E2E_REDIRECT:-}" && if [ -n "$preload" ]; then export LD_PRELOAD="$preload"; fi &&
+    exec "$E2E_BIN" ) >"$E2E_OUT" 2>"$E2E_ERR" &
   E2E_PID=$!
   E2E_WID=$(private_display_window e2e "$E2E_PID" 2>"$E2E_TMP/window-wait") ||
     e2e_fail "$(cat "$E2E_TMP/window-wait")"
@@ -115,6 +126,19 @@ e2e_same_picture_twice() {
   [ "$signature" = "$E2E_STILL_LAST" ] && return 0
   E2E_STILL_LAST=$signature
   return 1
+}
+# Frames presented so far (E2E_FRAME_NOTES).
+e2e_swaps() { grep -c '^swap ' "$CURVEMILL_NOTES" 2>/dev/null || true; }
+e2e_swapped_since() { [ "$(e2e_swaps)" -ge "$(($1 + 2))" ]; }
+# Moves the pointer to a place where the picture changes (over the plot the read-out follows the
+# pointer; off it, the read-out goes) and waits until two frames have been presented since: one
+# may be the frame-rate figure's change (once a second at most), so the other shows the move. The
+# move has been handled, and the next input lands in a later frame.
+e2e_move_seen() {
+  local before
+  before=$(e2e_swaps)
+  e2e_move "$1" "$2"
+  e2e_poll 30 e2e_swapped_since "$before" || e2e_fail "no frames were presented after the pointer moved to ($1, $2)"
 }
 # Types a file name into a GTK file dialog. GTK checks a typed name asynchronously and enables
 # Save only then (Return before that does nothing); it prints nothing and its button shows no

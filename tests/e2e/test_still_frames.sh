@@ -6,13 +6,9 @@ e2e_begin_display "$1"
 
 # Every presented frame is noted (a buffer swap, or where the driver offers it, the copies of the
 # changed parts of the back buffer to the window, which come together).
-cc -shared -fPIC -o "$E2E_TMP/notes.so" "$E2E_ROOT/scripts/frame-notes.c" -ldl || e2e_fail "cannot build the frame notes"
-export CURVEMILL_NOTES="$E2E_TMP/notes"
-# A sanitized build wants its runtime loaded before any other preloaded library.
-asan=$(ldd "$E2E_BIN" | awk '/libasan/ { print $3 }')
-LD_PRELOAD="${asan:+$asan }$E2E_TMP/notes.so" e2e_launch "$E2E_ROOT"
+E2E_FRAME_NOTES=1 e2e_launch "$E2E_ROOT"
 e2e_panel
-swaps() { grep -c '^swap ' "$CURVEMILL_NOTES" || true; }  # presented frames
+swaps() { e2e_swaps; }
 
 # Still: at most the frame-rate figure's changes (once a second at most) over two seconds.
 e2e_park
