@@ -45,6 +45,7 @@ paste_case() {
   clip_put_file "$file"
   e2e_click "$box_x" "$box_y"
   select_all
+  e2e_frames  # the selection drawn before the Control of the paste goes down (see box_text)
   before=$(pasted)
   e2e_chord ctrl v
   wait_more pasted "$before"
