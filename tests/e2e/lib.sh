@@ -269,6 +269,9 @@ E2E_MARKS=0
 e2e_checkpoint() {
   E2E_MARKS=$((E2E_MARKS + 1))
   e2e_key shift+Home
+  # The program reads the modifiers once a frame: Shift+Home must be drawn before Control goes
+  # down, or a slow frame reads it as Control+Shift+Home and selects nothing.
+  e2e_frames
   e2e_chord ctrl c
   e2e_wait_count "Added Clip: $1" "$E2E_MARKS" "keys do not reach the program (Ctrl+C number $E2E_MARKS printed nothing)"
 }

@@ -16,6 +16,7 @@ select_all() { e2e_key End shift+Home; }
 copy_expect() {
   local before
   before=$(e2e_count "Added Clip: $1")
+  e2e_frames  # the selection drawn before Control goes down (see e2e_checkpoint)
   e2e_chord ctrl c
   e2e_wait_count "Added Clip: $1" $((before + 1))
   [ "$(e2e_clip_get)" = "$1" ] || e2e_fail "xclip reads '$(e2e_clip_get)' after copying '$1'"
@@ -73,6 +74,7 @@ paste_case() {
   # shellcheck disable=SC2086
   e2e_key $1
   lines_before=$(e2e_lines | wc -l)
+  e2e_frames
   e2e_chord ctrl v
   want=$(printf 'pasted Clip: %s' "$2")
   printed_since() { got=$(e2e_lines | tail -n +$((lines_before + 1))); [ "$got" = "$want" ]; }
