@@ -134,6 +134,18 @@ void KeepRecentFilesUnwritten() {
     // The class reference is kept for the rest of the run, so the change stays.
 }
 
+// A button activated from the keyboard (Enter on a dialog's default button) is shown pressed for a
+// quarter of a second before it acts. A save went through that twice: Enter reaches the chooser's
+// Save button, and once the chooser has checked the name it activates that button again, so every
+// save waited half a second for nothing (and a replacement a quarter more, on the question's
+// Replace). Here an activated button acts at once, as a click on it does. Set before any button
+// is made, so every kind of button inherits it.
+void ActivateButtonsAtOnce() {
+    auto* buttons = static_cast<GtkButtonClass*>(gtk->g_type_class_ref(gtk->gtk_button_get_type()));
+    buttons->activate = [](GtkButton* button) { gtk->gtk_button_clicked(button); };
+    // The class reference is kept for the rest of the run, so the change stays.
+}
+
 }  // namespace
 
 GtkDialogs::GtkDialogs(std::string title, SDL_Window* window)
@@ -153,7 +165,10 @@ bool GtkDialogs::GtkReady() {
         gtk->gtk_disable_setlocale();
         gtk_ = gtk->gtk_init_check(nullptr, nullptr) ? Gtk::Ready : Gtk::Unavailable;
         if (gtk_ == Gtk::Unavailable) std::fprintf(stderr, "GTK could not start: no dialogs\n");
-        if (gtk_ == Gtk::Ready) KeepRecentFilesUnwritten();
+        if (gtk_ == Gtk::Ready) {
+            KeepRecentFilesUnwritten();
+            ActivateButtonsAtOnce();
+        }
     }
     return gtk_ == Gtk::Ready;
 }

@@ -26,7 +26,7 @@ namespace plat {
     X(gtk_file_chooser_set_do_overwrite_confirmation) X(gtk_file_chooser_set_local_only)            \
     X(gtk_file_chooser_get_filename) X(gtk_message_dialog_new) X(gtk_image_new_from_icon_name)      \
     X(gtk_message_dialog_set_image) X(gtk_dialog_response) X(g_unix_signal_add) X(g_source_remove)  \
-    X(g_type_class_ref) X(gtk_recent_manager_get_type)
+    X(g_type_class_ref) X(gtk_recent_manager_get_type) X(gtk_button_get_type) X(gtk_button_clicked)
 
 struct GtkLibrary {
 #define CURVEMILL_GTK_POINTER(name) decltype(&::name) name = nullptr;
