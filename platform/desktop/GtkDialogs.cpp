@@ -173,8 +173,13 @@ bool GtkDialogs::GtkReady() {
     return gtk_ == Gtk::Ready;
 }
 
+void GtkDialogs::DestroyDismissed() {
+    if (dismissed_) gtk->gtk_widget_destroy(std::exchange(dismissed_, nullptr));
+}
+
 void GtkDialogs::Dismiss(GtkWidget* dialog) {
-    gtk->gtk_widget_destroy(dialog);
+    gtk->gtk_widget_hide(dialog);
+    dismissed_ = dialog;
     // Nothing runs GTK's main loop between dialogs: without draining, the box stays on screen.
     while (gtk->gtk_events_pending()) gtk->gtk_main_iteration();
     // The box lay over the plot: what it covered is drawn again.
@@ -188,6 +193,7 @@ void GtkDialogs::Dismiss(GtkWidget* dialog) {
 std::string GtkDialogs::RequestFile(const std::string& title, const std::string& filter, bool save,
                                     const std::string& path) {
     if (!GtkReady()) return {};
+    DestroyDismissed();
     GtkWidget* dialog = gtk->gtk_file_chooser_dialog_new(
         ValidUtf8(title).c_str(), nullptr,
         save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
@@ -217,6 +223,7 @@ void GtkDialogs::Notify(const std::string& text, bool serious) {
         std::fflush(stderr);
         return;
     }
+    DestroyDismissed();
     GtkWidget* dialog = gtk->gtk_message_dialog_new(
         nullptr, GTK_DIALOG_MODAL, serious ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO, GTK_BUTTONS_OK,
         "%s", ValidUtf8(text).c_str());
