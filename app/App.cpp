@@ -53,8 +53,10 @@ bool App::Frame() {
 
     // Counted in every frame, drawn or not.
     const int rate = Rate.FrameRate(platform_.clock.Millisecs());
+    // Only a pass without input can be a repeat, or make the next one: the others write nothing
+    // down, so a drag or a moving slider pays nothing for it.
     const bool quiet = input.Quiet();
-    CaptureState(before_);
+    if (quiet) CaptureState(before_);
     if (quiet && still_.known && rate == still_.rate && before_ == still_.state &&
         Kit.TipShown(platform_.clock.Millisecs()) == still_.tip && canvas.RepeatFrame(-1))
         return true;
@@ -72,9 +74,12 @@ bool App::Frame() {
     }
     canvas.Flip(-1);
 
-    CaptureState(after_);
-    still_.known = quiet && after_ == before_;
-    std::swap(still_.state, after_);
+    still_.known = false;
+    if (quiet) {
+        CaptureState(after_);
+        still_.known = after_ == before_;
+        std::swap(still_.state, after_);
+    }
     still_.rate = rate;
     still_.tip = Kit.TipShown(Kit.Now());
     return true;
