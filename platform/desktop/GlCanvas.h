@@ -64,6 +64,8 @@ public:
     Image GrabPixmap(int x, int y, int w, int h) override;
     // sync -1: waits for the frame's turn, then presents; any other value presents at once.
     void Flip(int sync) override;
+    // GlCanvasRepeat.cpp.
+    bool RepeatFrame(int sync) override;
 
 private:
     // Everything a collected vertex depends on besides its position. Calls that agree on all of

@@ -25,6 +25,8 @@ struct DrawCall {
     bool lastPixel = false;
     std::string text;
     plat::DrawState state;  // the state the call was made in
+    std::uint64_t image = 0;  // Image: which one (its id), and the part of it drawn
+    plat::Rect source;
 };
 
 class RecordingCanvas : public plat::Canvas {
@@ -37,6 +39,9 @@ public:
     void DrawImageRect(const plat::Image& image, plat::Rect src, float x, float y, float w, float h) override;
     plat::Image GrabPixmap(int x, int y, int w, int h) override;
     void Flip(int sync) override;
+    // Refused unless `keepsPicture` is set; refused too when something was drawn since the last
+    // Flip. Counted in `repeats`, nothing recorded.
+    bool RepeatFrame(int sync) override;
 
     std::vector<DrawCall> calls;
     void Clear() { calls.clear(); }
@@ -44,6 +49,8 @@ public:
     std::vector<std::string> Texts() const;
     bool HasText(const std::string& text) const;
     int flips = 0;
+    bool keepsPicture = false;  // whether the canvas offers to show its last picture again
+    int repeats = 0;
 };
 
 // Draws nothing: timing the application's own work, every drawing call counts one.
