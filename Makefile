@@ -80,7 +80,7 @@ sanitize: deps
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCURVEMILL_FUZZ=ON -DCURVEMILL_SANITIZE=ON -DCURVEMILL_TESTS=OFF -DCURVEMILL_BENCH=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_expressions fuzz_input
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_expressions fuzz_input fuzz_binding fuzz_raster fuzz_selection fuzz_png
 
 # Each target for FUZZ_SECONDS seconds (make fuzz FUZZ_SECONDS=600 for a longer run).
 fuzz: fuzz-build

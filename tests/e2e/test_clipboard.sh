@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl+V and Ctrl+C between an expression box and another program (xclip) through the display's
-# CLIPBOARD selection. The first Ctrl+V of a run only sets the clipboard up and pastes nothing; a
-# paste is cleaned of characters outside the expression set but printed as it came, and it is not
-# committed until Enter.
+# CLIPBOARD selection. Every Ctrl+V pastes, the first of a run too; a paste is cleaned of
+# characters outside the expression set but printed as it came, and it is not committed until
+# Enter.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 
@@ -38,10 +38,7 @@ e2e_wait_line 1
 e2e_click "$box_x" "$box_y"
 select_all
 
-# The first Ctrl+V pastes nothing and prints nothing; the second pastes over the selection.
-e2e_chord ctrl v
-sleep 0.3
-[ -z "$(e2e_lines | grep -v '^1$')" ] || e2e_fail "the first Ctrl+V did something"
+# The first Ctrl+V of the run pastes over the selection, once.
 e2e_chord ctrl v
 e2e_wait_line "pasted Clip: sin(x)"
 # Not committed yet: some frames later the slot still draws its old expression.

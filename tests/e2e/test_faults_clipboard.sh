@@ -70,12 +70,6 @@ paste_case() {
   echo "$what: pasted ${#got} characters" >&2
 }
 
-# The first Ctrl+V of a run only brings the clipboard into being.
-e2e_click "$box_x" "$box_y"
-e2e_chord ctrl v
-sleep 0.2
-[ "$(pasted)" -eq 0 ] || e2e_fail "the first Ctrl+V pasted"
-
 # Text beyond ASCII: only the ASCII characters of the expression alphabet stay.
 printf 'Größe: SIN(x)·2 − π ≤ 3 日本 😀 +x Ω\n' > "$E2E_TMP/unicode"
 paste_case "non-ASCII text" "$E2E_TMP/unicode" "$E2E_TMP/unicode"
