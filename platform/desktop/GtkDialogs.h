@@ -29,9 +29,9 @@ private:
     bool GtkReady();
     // Whether a dialog can open the files it needs; says why not on standard error.
     bool RoomForDialog() const;
-    // Descriptors a dialog may need at once (theme, icons, fonts, the folder listed), with a
-    // margin over what a save dialog in a large folder was seen to open.
-    static constexpr std::size_t kDialogDescriptors = 64;
+    // Descriptors a dialog may need at once (theme, icons, fonts, the folder listed). A save
+    // dialog was seen to need 5 beyond the program's own; the rest is margin.
+    static constexpr std::size_t kDialogDescriptors = 32;
     // Destroys a dialog that gtk_dialog_run returned from and hands the keyboard back.
     void Dismiss(GtkWidget* dialog);
 

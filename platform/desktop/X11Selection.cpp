@@ -94,12 +94,13 @@ std::optional<std::string> ReadX11Selection(Display* display, Atom selection, co
 
     XEvent event;
     if (!WaitFor(display, requestor.Id(), SelectionNotify, answerBy(), event)) return std::nullopt;
+    const bool refused = event.xselection.property == None;
     // The owner set the property before it answered: that change is old news.
-    while (XCheckTypedWindowEvent(display, requestor.Id(), PropertyNotify, &event)) {}
+    XEvent stale;
+    while (XCheckTypedWindowEvent(display, requestor.Id(), PropertyNotify, &stale)) {}
 
     SelectionProperty answer;  // none, when the owner refused
-    if (event.xselection.property != None && !TakeProperty(display, requestor.Id(), target, answer))
-        return std::nullopt;
+    if (!refused && !TakeProperty(display, requestor.Id(), target, answer)) return std::nullopt;
     SelectionReading::Step step = reading.First(answer);
 
     // In pieces: each new value of the property is the next piece, an empty one the end. Taking

@@ -128,7 +128,8 @@ expect_saved dangling.png
 [ "$(identify -format '%w %h' "$folder/elsewhere/later.png")" = "500 500" ] || e2e_fail "the link's target holds no plot"
 
 save_as "$folder/pipe.png"
-expect_refused pipe.png
+# (Not compared with cmp, which would wait on the FIFO for a writer.)
+[ "$(e2e_count Saved)" -eq "$saved" ] || e2e_fail "pipe.png was saved"
 [ "$(stat -c %F "$folder/fifo")" = fifo ] || e2e_fail "the FIFO is now a $(stat -c %F "$folder/fifo")"
 [ "$(readlink "$folder/pipe.png")" = fifo ] || e2e_fail "the link to the FIFO was replaced"
 
