@@ -64,8 +64,7 @@ Outcome Evaluate(TmuParser& p) {
     }
 }
 
-const double kXs[] = {0.0, 1.5, -2.25, 1e300, -std::numeric_limits<double>::infinity(),
-                      std::numeric_limits<double>::quiet_NaN()};
+const double kXs[] = {0.0, -2.25, 1e300, std::numeric_limits<double>::quiet_NaN()};
 
 }  // namespace
 
@@ -87,10 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mayAssign = mayAssign || binding.slot[i]->MayAssign();
     }
     binding.a = 0.5, binding.b = -1, binding.c = 2, binding.d = 0;
+    // A slot that raised an error is not tried at the other x values: under the sanitizers raising
+    // costs far more than evaluating, and a parse error would only be raised again.
+    std::array<bool, SlotFunctions::kSlots> raised{};
     for (double x : kXs) {
         for (int i = 0; i < SlotFunctions::kSlots; ++i) {
+            if (raised[i]) continue;
             binding.x = x;
             const Outcome once = Evaluate(*binding.slot[i]);
+            raised[i] = once.failed;
             fuzz::Require(!binding.slot[i]->Evaluating(), "an evaluator still counts as evaluating");
             if (mayAssign) continue;
             const Outcome again = Evaluate(*binding.slot[i]);

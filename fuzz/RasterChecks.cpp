@@ -39,12 +39,15 @@ void DrawChecked(RasterLayer& layer, const RasterScript& script) {
     Require(area.w >= 0 && area.h >= 0, "the layer's area has a negative size");
     std::vector<std::uint8_t> before = Snapshot(layer);
     for (const std::uint8_t byte : before) Require(byte == 0, "a layer just begun is not transparent");
+    const std::size_t rowBytes = std::size_t(area.w) * 4;
     for (const DrawCall& call : script.calls) {
         layer.Draw(call);
         const std::uint8_t* now = layer.Pixels();
-        for (int y = 0; y < area.h; ++y)
+        for (int y = 0; y < area.h; ++y) {
+            const std::size_t row = std::size_t(y) * rowBytes;
+            if (std::memcmp(now + row, before.data() + row, rowBytes) == 0) continue;  // most rows
             for (int x = 0; x < area.w; ++x) {
-                const std::size_t at = (std::size_t(y) * area.w + x) * 4;
+                const std::size_t at = row + std::size_t(x) * 4;
                 if (std::memcmp(now + at, before.data() + at, 4) == 0) continue;
                 const int wx = area.x + x, wy = area.y + y;
                 Require(Inside(wx, wy, call.clip), std::string(Name(call.kind)) + " drew outside its clip" + Where(wx, wy));
@@ -52,16 +55,23 @@ void DrawChecked(RasterLayer& layer, const RasterScript& script) {
                 Require(now[at] <= now[at + 3] && now[at + 1] <= now[at + 3] && now[at + 2] <= now[at + 3],
                         std::string(Name(call.kind)) + " left a colour above its alpha" + Where(wx, wy));
             }
-        before.assign(now, now + before.size());
+            std::memcpy(before.data() + row, now + row, rowBytes);
+        }
     }
-    const std::vector<plat::Rect> regions = layer.DrawnRegions();
+    // Every pixel the drawn regions cover, marked once; then every drawn pixel must be marked.
+    std::vector<std::uint8_t> covered(std::size_t(area.w) * area.h, 0);
+    for (const plat::Rect& r : layer.DrawnRegions()) {
+        const long long x0 = std::max<long long>(r.x, area.x), x1 = std::min<long long>((long long)r.x + r.w, (long long)area.x + area.w);
+        const long long y0 = std::max<long long>(r.y, area.y), y1 = std::min<long long>((long long)r.y + r.h, (long long)area.y + area.h);
+        for (long long y = y0; y < y1; ++y)
+            for (long long x = x0; x < x1; ++x) covered[std::size_t(y - area.y) * area.w + std::size_t(x - area.x)] = 1;
+    }
     for (int y = 0; y < area.h; ++y)
         for (int x = 0; x < area.w; ++x) {
             const std::uint8_t* p = layer.Pixels() + (std::size_t(y) * area.w + x) * 4;
             if (!(p[0] | p[1] | p[2] | p[3])) continue;
-            const int wx = area.x + x, wy = area.y + y;
-            Require(std::any_of(regions.begin(), regions.end(), [&](const plat::Rect& r) { return Inside(wx, wy, r); }),
-                    "a drawn pixel lies in no drawn region" + Where(wx, wy));
+            Require(covered[std::size_t(y) * area.w + x] != 0,
+                    "a drawn pixel lies in no drawn region" + Where(area.x + x, area.y + y));
         }
 }
 

@@ -1,5 +1,6 @@
 #include "RasterScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,8 +48,12 @@ plat::Rect Clip(ByteStream& in, const plat::Rect& area) {
     plat::Rect clip;
     clip.x = Integer(in, area);
     clip.y = Integer(in, area);
-    clip.w = Integer(in, area) - area.x;
-    clip.h = Integer(in, area) - area.y;
+    // Sizes from the same values, kept within int whatever they are.
+    auto size = [](long long value) {
+        return int(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    clip.w = size((long long)Integer(in, area) - area.x);
+    clip.h = size((long long)Integer(in, area) - area.y);
     return clip;
 }
 
