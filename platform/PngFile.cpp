@@ -25,6 +25,13 @@ namespace {
 // us reserve gigabytes. Skins and exported plots are far below it.
 constexpr png_uint_32 kMaxSide = 16384;
 constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 26;
+// Chunks that describe a picture without being part of its pixels (texts, colour profiles, ...).
+// libpng sets memory aside for the length a chunk's header claims before reading it: 200 bytes
+// claiming an 800 MB text made it take and clear 800 MB before finding the file cut off. These
+// are skipped unread; nothing here uses them.
+const png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL\0tIME\0hIST\0"
+                                   "bKGD\0pHYs\0oFFs\0cHRM\0sBIT\0sRGB\0gAMA";
+constexpr int kSkippedChunkCount = 17;
 
 // Errors unwind to the setjmp of the operation in progress without printing anything: the caller
 // reports failure its own way. Warnings (odd ancillary chunks, a doubtful colour profile) do
@@ -88,6 +95,7 @@ bool Decode(FILE* file, Image* image, std::vector<png_bytep>* rows, ReadHandles*
     png_init_io(h->png, file);
     png_set_sig_bytes(h->png, 8);
     png_set_user_limits(h->png, kMaxSide, kMaxSide);
+    png_set_keep_unknown_chunks(h->png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
     png_read_info(h->png, h->info);
 
     const png_uint_32 width = png_get_image_width(h->png, h->info);
