@@ -111,7 +111,7 @@ sanitize: sanitize-build
 	  ctest --output-on-failure -j1 -L e2e
 
 fuzz-build: $(FUZZ_BUILD)/CMakeCache.txt
-	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_expressions fuzz_input
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_expressions fuzz_input fuzz_binding fuzz_raster fuzz_selection fuzz_png
 
 # Each target for FUZZ_SECONDS seconds (make fuzz FUZZ_SECONDS=600 for a longer run).
 fuzz: fuzz-build

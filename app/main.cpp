@@ -2,10 +2,12 @@
 // the application, which runs until Escape or the close button.
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "platform/DescriptorHeadroom.h"
 #include "platform/StandardStreams.h"
 #include "platform/WindowIcon.h"
 #include "platform/desktop/GlCanvas.h"
@@ -14,8 +16,9 @@
 #include "platform/desktop/SdlServices.h"
 #include "platform/desktop/Window.h"
 
-int main(int argc, char** argv) {
-    plat::SecureStandardStreams();
+namespace {
+
+int RunPlotter(int argc, char** argv) {
     std::string error;
     std::unique_ptr<plat::Window> window = plat::Window::Open(app::kTitle, 1000, 500, error);
     if (!window) {
@@ -34,4 +37,19 @@ int main(int argc, char** argv) {
 
     auto application = std::make_unique<app::App>(platform);
     return application->Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    plat::SecureStandardStreams();
+    plat::RaiseOpenFileLimit();
+    // Memory running out anywhere (the first frame's drawing buffers, a huge paste) ends the
+    // program with one clear line, as a missing display does, rather than an abort.
+    try {
+        return RunPlotter(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "curvemill: out of memory\n");
+        return 1;
+    }
 }

@@ -8,7 +8,7 @@
 set -euo pipefail
 shopt -s nullglob
 cd "$(dirname "$0")/.."
-targets=(expressions input)
+targets=(expressions input binding raster selection png)
 
 merge=0
 if [ "${1:-}" = "--merge" ]; then merge=1; shift; fi

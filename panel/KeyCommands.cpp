@@ -10,6 +10,7 @@
 #include "platform/Keys.h"
 #include "platform/PngFile.h"
 #include "platform/Trim.h"
+#include "platform/Utf8.h"
 #include "plot/PlotSquare.h"
 
 namespace {
@@ -22,8 +23,7 @@ const char kHelpText[] =
 
 }  // namespace
 
-// Returns false when the rest of this frame's panel update must wait for the next frame.
-bool tGui::KeyCommands() {
+void tGui::KeyCommands() {
     plat::Input& input = platform_.input;
     plat::Output& out = platform_.out;
     // Only letters pressed while Control was held count; the rest are dropped, so a p typed into
@@ -47,14 +47,16 @@ bool tGui::KeyCommands() {
     }
 
     if (input.ControlKeyHit(plat::vk::KeyV)) {
-        if (!Clip) {
-            Clip = platform_.clipboards.Create();
-            if (Clip) return false;
-        } else if (kit::TextBox* box = focusedBox()) {
+        // The clipboard comes into being at the first Ctrl+V that needs it, and that one pastes
+        // too: a first paste that did nothing would read as a broken key.
+        if (!Clip) Clip = platform_.clipboards.Create();
+        kit::TextBox* box = focusedBox();
+        if (Clip && box) {
             // A clipboard that cannot be read leaves the box and its selection as they were.
             if (std::optional<std::string> text = Clip->Text()) {
                 box->InsertText(CleanString(*text));
-                out.Line("pasted Clip: " + *text);
+                // Printed as it came, but as valid UTF-8 whatever bytes the owner sent.
+                out.Line("pasted Clip: " + plat::utf8::Repaired(*text));
             }
         }
     }
@@ -72,7 +74,6 @@ bool tGui::KeyCommands() {
             if (plat::WritePng(image, name, 5)) out.Line("Saved");
         }
     }
-    return true;
 }
 
 void tGui::Display_help() {

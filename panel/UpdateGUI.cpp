@@ -22,8 +22,7 @@ const char kExpressionCharacters[] =
 
 void tGui::UpdateGUI() {
     HandleEvents();
-    // A first Ctrl+V only brings the clipboard into being; the rest of the update waits a frame.
-    if (!KeyCommands()) return;
+    KeyCommands();
     RefreshParameterRows();
     if (platform_.input.KeyHit(plat::vk::F1)) Display_help();
 }

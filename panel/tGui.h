@@ -51,7 +51,7 @@ private:
     void Navigate();
     void UpdateParameters();
     void HandleEvents();
-    bool KeyCommands();
+    void KeyCommands();
     void RefreshParameterRows();
     float ParameterValue(int j) const;
 

@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/FileSave.h"
 #include "platform/RegularFile.h"
 
 namespace plat {
@@ -24,6 +25,13 @@ namespace {
 // us reserve gigabytes. Skins and exported plots are far below it.
 constexpr png_uint_32 kMaxSide = 16384;
 constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 26;
+// Chunks that describe a picture without being part of its pixels (texts, colour profiles, ...).
+// libpng sets memory aside for the length a chunk's header claims before reading it: 200 bytes
+// claiming an 800 MB text made it take and clear 800 MB before finding the file cut off. These
+// are skipped unread; nothing here uses them.
+const png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL\0tIME\0hIST\0"
+                                   "bKGD\0pHYs\0oFFs\0cHRM\0sBIT\0sRGB\0gAMA";
+constexpr int kSkippedChunkCount = 17;
 
 // Errors unwind to the setjmp of the operation in progress without printing anything: the caller
 // reports failure its own way. Warnings (odd ancillary chunks, a doubtful colour profile) do
@@ -49,13 +57,25 @@ struct ReadHandles {
     }
 };
 
-bool Encode(FILE* file, const Image* image, int level, png_bytep* rows, WriteHandles* h) {
+// libpng hands the encoded bytes here; the file is written in one piece once they are complete.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    // An exception must not cross libpng's C frames: it becomes libpng's own error.
+    try {
+        out->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
+}
+void NoFlush(png_structp) {}
+
+bool Encode(std::string* out, const Image* image, int level, png_bytep* rows, WriteHandles* h) {
     h->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
     if (!h->png) return false;
     h->info = png_create_info_struct(h->png);
     if (!h->info) return false;
     if (setjmp(png_jmpbuf(h->png))) return false;
-    png_init_io(h->png, file);
+    png_set_write_fn(h->png, out, AppendBytes, NoFlush);
     png_set_compression_level(h->png, level);
     png_set_IHDR(h->png, h->info, static_cast<png_uint_32>(image->width),
                  static_cast<png_uint_32>(image->height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
@@ -75,6 +95,7 @@ bool Decode(FILE* file, Image* image, std::vector<png_bytep>* rows, ReadHandles*
     png_init_io(h->png, file);
     png_set_sig_bytes(h->png, 8);
     png_set_user_limits(h->png, kMaxSide, kMaxSide);
+    png_set_keep_unknown_chunks(h->png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
     png_read_info(h->png, h->info);
 
     const png_uint_32 width = png_get_image_width(h->png, h->info);
@@ -109,106 +130,28 @@ bool Decode(FILE* file, Image* image, std::vector<png_bytep>* rows, ReadHandles*
     return true;
 }
 
-// The permissions the finished file gets: those of the file it replaces, else the usual ones
-// for a new file (mkstemp alone would leave it readable by its owner only).
-mode_t ModeForTarget(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// The file a save really writes: a symbolic link is followed to the name it holds, as the shell's
-// ">" would, so the link stays and its target gets the picture, even when that target does not
-// exist yet. Fails on a chain of links that never ends (a loop), on a folder, and on an existing
-// file its user may not write: the rename that finishes the save would otherwise replace a file
-// whose own permissions forbid changing it.
-bool ResolveTarget(const std::string& requested, std::string& target) {
-    // The kernel's own limit on links followed in one path.
-    constexpr int kMaxLinks = 40;
-    std::string path = requested;
-    for (int links = 0;; ++links) {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0) {
-            if (errno != ENOENT) return false;
-            target = path;
-            return true;
-        }
-        if (S_ISDIR(st.st_mode)) return false;
-        if (!S_ISLNK(st.st_mode)) {
-            if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
-            target = path;
-            return true;
-        }
-        if (links == kMaxLinks) return false;
-        std::string next(static_cast<std::size_t>(PATH_MAX), '\0');
-        const ssize_t length = readlink(path.c_str(), &next[0], next.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= next.size()) return false;
-        next.resize(static_cast<std::size_t>(length));
-        const auto slash = path.rfind('/');
-        if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
-        path = next;
-    }
-}
-
-void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
 }  // namespace
 
-bool WritePng(const Image& image, const std::string& requestedPath, int level) {
+bool WritePng(const Image& image, const std::string& path, int level) {
     if (image.Empty() || image.rgba.size() < std::size_t(image.width) * image.height * 4)
         return false;
-    std::string path;
-    if (!ResolveTarget(requestedPath, path)) return false;
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty()) return false;
-
-    // The temporary name must stay within the file-name limit even for a long target name.
-    std::string temp = folder + "." + name.substr(0, NAME_MAX - 16) + ".XXXXXX";
-    const int fd = mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0) return false;
-    fchmod(fd, ModeForTarget(path));
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-    }
-
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
         rows[y] = const_cast<png_bytep>(image.rgba.data()) + std::size_t(y) * image.width * 4;
-    bool ok;
-    {
+    std::string bytes;
+    try {
         WriteHandles handles;
-        ok = Encode(file, &image, std::clamp(level, 0, 9), rows.data(), &handles);
-    }
-    ok = ok && std::fflush(file) == 0 && !std::ferror(file) && fsync(fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
+        if (!Encode(&bytes, &image, std::clamp(level, 0, 9), rows.data(), &handles)) return false;
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    SyncFolder(folder);
-    return true;
+    return SaveFile(path, bytes);
 }
 
-Image ReadPng(const std::string& path) {
-    const int fd = OpenRegularFile(path);
-    if (fd < 0) return {};
-    FILE* file = fdopen(fd, "rb");
-    if (!file) {
-        close(fd);
-        return {};
-    }
+namespace {
+
+// Reads the PNG `file` holds from its start, and closes it.
+Image ReadPngStream(FILE* file) {
     Image image;
     bool ok = false;
     png_byte signature[8];
@@ -226,6 +169,26 @@ Image ReadPng(const std::string& path) {
     if (!ok) return {};
     image.id = Image::NextId();
     return image;
+}
+
+}  // namespace
+
+Image ReadPng(const std::string& path) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return {};
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        return {};
+    }
+    return ReadPngStream(file);
+}
+
+Image ReadPngBytes(const std::string& bytes) {
+    if (bytes.empty()) return {};
+    FILE* file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    if (!file) return {};
+    return ReadPngStream(file);
 }
 
 }  // namespace plat

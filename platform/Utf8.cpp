@@ -89,3 +89,25 @@ std::string Encode(const std::u32string& text) {
 }
 
 }  // namespace plat::utf8
+
+namespace plat::utf8 {
+
+std::string Repaired(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t code = 0;
+        const std::size_t length = Next(text, i, code);
+        if (length) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            Append(out, kReplacement);
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace plat::utf8

@@ -18,4 +18,8 @@ std::u32string Decode(const std::string& text);
 void Append(std::string& out, char32_t code);
 std::string Encode(const std::u32string& text);
 
+// The text with every malformed byte replaced by U+FFFD, as Encode(Decode(text)) but without the
+// four bytes per character in between (clipboard texts can be tens of megabytes).
+std::string Repaired(const std::string& text);
+
 }  // namespace plat::utf8

@@ -149,3 +149,13 @@ double TmuParser::Eval() {
         throw error;
     }
 }
+
+bool TmuParser::MayAssign() const {
+    for (std::size_t i = heldBytes_.find('='); i != std::string::npos; i = heldBytes_.find('=', i + 1)) {
+        const char before = i > 0 ? heldBytes_[i - 1] : '\0';
+        const char after = i + 1 < heldBytes_.size() ? heldBytes_[i + 1] : '\0';
+        const bool comparison = after == '=' || before == '=' || before == '!' || before == '<' || before == '>';
+        if (!comparison) return true;
+    }
+    return false;
+}

@@ -51,9 +51,10 @@ public:
     std::string GetExpr() const;
     // Grows whenever the held text or a definition changes: equal versions, equal meaning.
     unsigned long Version() const { return version_; }
-    // Whether the held text may assign to a variable (it holds an "="), so that evaluating it
-    // has an effect besides its value.
-    bool MayAssign() const { return heldBytes_.find('=') != std::string::npos; }
+    // Whether the held text may assign to a variable (it holds an "=", "+=", "-=", "*=" or "/="),
+    // so that evaluating it has an effect besides its value. The comparisons "==", "!=", "<="
+    // and ">=" assign nothing.
+    bool MayAssign() const;
 
 private:
     template <typename Definition>

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/DescriptorHeadroom.h"
 #include "platform/FileRequest.h"
 #include "platform/desktop/GtkLibrary.h"
 #include "platform/desktop/ScreenDamage.h"
@@ -190,9 +191,18 @@ void GtkDialogs::Dismiss(GtkWidget* dialog) {
     }
 }
 
+bool GtkDialogs::RoomForDialog() const {
+    const std::size_t left = DescriptorsLeft();
+    if (left >= kDialogDescriptors) return true;
+    std::fprintf(stderr, "no dialog: only %zu more files may be opened, a dialog needs %zu\n", left,
+                 kDialogDescriptors);
+    std::fflush(stderr);
+    return false;
+}
+
 std::string GtkDialogs::RequestFile(const std::string& title, const std::string& filter, bool save,
                                     const std::string& path) {
-    if (!GtkReady()) return {};
+    if (!RoomForDialog() || !GtkReady()) return {};
     DestroyDismissed();
     GtkWidget* dialog = gtk->gtk_file_chooser_dialog_new(
         ValidUtf8(title).c_str(), nullptr,
@@ -218,6 +228,7 @@ std::string GtkDialogs::RequestFile(const std::string& title, const std::string&
 }
 
 void GtkDialogs::Notify(const std::string& text, bool serious) {
+    if (!RoomForDialog()) return;
     if (!GtkReady()) {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);

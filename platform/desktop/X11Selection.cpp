@@ -6,6 +6,8 @@
 #include <chrono>
 #include <climits>
 
+#include "platform/SelectionReading.h"
+
 namespace plat {
 
 namespace {
@@ -29,21 +31,20 @@ bool WaitFor(Display* display, Window window, int type, Clock::time_point deadli
 }
 
 // A property of the requestor window, read and deleted in one request (deleting it is also how
-// a requestor asks for the next piece of a transfer in pieces).
-struct Property {
-    Atom type = None;
-    int format = 0;
-    std::string bytes;
-};
-
-bool TakeProperty(Display* display, Window window, Atom name, Property& out) {
+// a requestor asks for the next piece of a transfer in pieces). False when the request failed.
+bool TakeProperty(Display* display, Window window, Atom name, SelectionProperty& out) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, name, 0, LONG_MAX / 4, True, AnyPropertyType, &out.type,
+    Atom type = None;
+    if (XGetWindowProperty(display, window, name, 0, LONG_MAX / 4, True, AnyPropertyType, &type,
                            &out.format, &count, &after, &data) != Success)
         return false;
+    out.present = type != None;
+    out.type = type;
     out.bytes.clear();
-    if (data && out.format == 8) out.bytes.assign(reinterpret_cast<const char*>(data), count);
+    // Xlib hands items of 32 bits as longs and of 16 bits as shorts.
+    const std::size_t itemSize = out.format == 8 ? 1 : out.format == 16 ? sizeof(short) : out.format == 32 ? sizeof(long) : 0;
+    if (data && itemSize) out.bytes.assign(reinterpret_cast<const char*>(data), count * itemSize);
     if (data) XFree(data);
     return true;
 }
@@ -72,12 +73,6 @@ private:
     Window window_;
 };
 
-std::optional<std::string> TextUpToNul(std::string text) {
-    const auto nul = text.find('\0');
-    if (nul != std::string::npos) text.resize(nul);
-    return text;
-}
-
 }  // namespace
 
 std::optional<std::string> ReadX11Selection(Display* display, Atom selection, const SelectionLimits& limits) {
@@ -91,36 +86,36 @@ std::optional<std::string> ReadX11Selection(Display* display, Atom selection, co
     const Atom incr = XInternAtom(display, "INCR", False);
     const Atom target = XInternAtom(display, "CURVEMILL_PASTE", False);
 
+    SelectionReading reading({utf8, XA_STRING, incr}, limits.maxBytes);
+
     Requestor requestor(display);
     XConvertSelection(display, selection, utf8, target, requestor.Id(), CurrentTime);
     XFlush(display);
 
     XEvent event;
     if (!WaitFor(display, requestor.Id(), SelectionNotify, answerBy(), event)) return std::nullopt;
-    if (event.xselection.property == None) return std::string();  // no text on offer
+    const bool refused = event.xselection.property == None;
     // The owner set the property before it answered: that change is old news.
-    while (XCheckTypedWindowEvent(display, requestor.Id(), PropertyNotify, &event)) {}
+    XEvent stale;
+    while (XCheckTypedWindowEvent(display, requestor.Id(), PropertyNotify, &stale)) {}
 
-    Property first;
-    if (!TakeProperty(display, requestor.Id(), target, first)) return std::nullopt;
-    if (first.type == utf8 || first.type == XA_STRING) return TextUpToNul(std::move(first.bytes));
-    if (first.type != incr) return std::string();  // something that is not text
+    SelectionProperty answer;  // none, when the owner refused
+    if (!refused && !TakeProperty(display, requestor.Id(), target, answer)) return std::nullopt;
+    SelectionReading::Step step = reading.First(answer);
 
     // In pieces: each new value of the property is the next piece, an empty one the end. Taking
     // the first property above deleted it, which asked for the first piece.
-    std::string text;
-    for (;;) {
+    while (step == SelectionReading::Step::NeedPiece) {
         if (!WaitFor(display, requestor.Id(), PropertyNotify, answerBy(), event)) return std::nullopt;
         if (event.xproperty.atom != target || event.xproperty.state != PropertyNewValue) continue;
-        Property piece;
+        SelectionProperty piece;
         if (!TakeProperty(display, requestor.Id(), target, piece)) return std::nullopt;
-        if (piece.type == None) continue;  // already taken
-        if (piece.bytes.empty()) break;
-        if (text.size() + piece.bytes.size() > limits.maxBytes) return std::nullopt;
-        text += piece.bytes;
+        if (!piece.present) continue;  // already taken
+        step = reading.Piece(piece);
         XFlush(display);  // the deletion, so that the owner sends the next piece
     }
-    return TextUpToNul(std::move(text));
+    if (step != SelectionReading::Step::Done) return std::nullopt;
+    return reading.TakeText();
 }
 
 }  // namespace plat

@@ -19,8 +19,9 @@ struct SelectionLimits {
 
 // Asks the owner of `selection` for UTF-8 text and waits for it, taking only the events of a
 // window of its own from the connection (others stay queued for SDL). Returns the text (up to a
-// NUL byte, as a C string would hold it), "" when the owner has no text to offer, or nothing
-// when it could not be read.
+// NUL byte, as a C string would hold it), or nothing when it could not be read: an owner that
+// does not answer in time, refuses, answers with something that is not text, or breaks a
+// transfer in pieces off or sends a malformed piece (SelectionReading.h).
 std::optional<std::string> ReadX11Selection(Display* display, Atom selection,
                                             const SelectionLimits& limits = {});
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl+V and Ctrl+C between an expression box and another program (xclip) through the display's
-# CLIPBOARD selection. The first Ctrl+V of a run only sets the clipboard up and pastes nothing; a
-# paste is cleaned of characters outside the expression set but printed as it came, and it is not
-# committed until Enter.
+# CLIPBOARD selection. Every Ctrl+V pastes, the first of a run too; a paste is cleaned of
+# characters outside the expression set but printed as it came, and it is not committed until
+# Enter.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 
@@ -39,13 +39,11 @@ e2e_wait_line 1
 e2e_click "$box_x" "$box_y"
 select_all
 
-# The first Ctrl+V pastes nothing and prints nothing; the second pastes over the selection. Keys
-# are handled in order, so once the second has printed, the first has been handled too.
-e2e_chord ctrl v
+# The first Ctrl+V of the run pastes over the selection, once.
 e2e_chord ctrl v
 e2e_wait_line "pasted Clip: sin(x)"
 [ "$(e2e_lines | tr '\n' ' ')" = "1 pasted Clip: sin(x) " ] ||
-  e2e_fail "two Ctrl+V printed '$(e2e_lines | tr '\n' ' ')': the first did something"
+  e2e_fail "the first Ctrl+V printed '$(e2e_lines | tr '\n' ' ')', not one paste"
 # Not committed yet: once the window is at rest the slot still draws its old expression.
 e2e_frames
 e2e_shot "$shot"

@@ -50,7 +50,7 @@ paste_case() {
   e2e_chord ctrl v
   wait_more pasted "$before"
   if [ -z "$first_paste_checked" ]; then
-    [ "$(pasted)" -eq 1 ] || e2e_fail "the first Ctrl+V of the run pasted"
+    [ "$(pasted)" -eq 1 ] || e2e_fail "the first Ctrl+V of the run printed $(pasted) pastes, not one"
     first_paste_checked=1
   fi
   # Keys in the box trim it; the paste itself keeps blanks at the ends.
@@ -60,11 +60,6 @@ paste_case() {
   [ "$got" = "$expected" ] || e2e_fail "$what: the box holds '${got:0:80}...', not '${expected:0:80}...'"
   echo "$what: pasted ${#got} characters" >&2
 }
-
-# The first Ctrl+V of a run only brings the clipboard into being (checked once the next paste,
-# handled after it, has printed).
-e2e_click "$box_x" "$box_y"
-e2e_chord ctrl v
 
 # Text beyond ASCII: only the ASCII characters of the expression alphabet stay.
 printf 'Größe: SIN(x)·2 − π ≤ 3 日本 😀 +x Ω\n' > "$E2E_TMP/unicode"

@@ -64,7 +64,7 @@ xclip -quiet -i -selection clipboard < "$work/big" >/dev/null 2>&1 &
 e2e_track $!
 E2E_REDIRECT="exec >'$work/stuck'" e2e_launch "$E2E_ROOT"
 e2e_click 950 43  # slot 1's box: slot 0, switched on below, keeps its own text
-for _ in 1 2; do e2e_chord ctrl v; done  # the first only brings the clipboard into being
+e2e_chord ctrl v
 toggle_twice "a reader that never reads"
 quits_cleanly "a reader that never reads"
 # The pipe was filled by the paste's line (the test's own descriptor keeps it open for reading).

@@ -53,26 +53,39 @@ TEST_F(CommandsTest, CopyWithoutSelectionOrFocusEmptiesTheClipboard) {
     EXPECT_TRUE(rig.out.lines.empty());
 }
 
-TEST_F(CommandsTest, FirstPasteOnlyOpensTheClipboardThenPastesCleanedText) {
+// The first Ctrl+V of a run brings the clipboard into being and pastes at once.
+TEST_F(CommandsTest, EveryPasteFromTheFirstOnInsertsCleanedText) {
     kit::TextBox* box = gui().txtExpr[3];
     box->SetText("x");
     box->SetFocus();
     box->SetCursorPosition(1);
     rig.clipboards.text = " +sin(x)\n#";
     Chord(plat::vk::LControl, plat::vk::KeyV);
-    EXPECT_EQ(box->GetText(), "x");
-    EXPECT_TRUE(rig.out.lines.empty());
+    EXPECT_EQ(box->GetText(), "x +sin(x)");
+    EXPECT_EQ(rig.out.lines, std::vector<std::string>{"pasted Clip:  +sin(x)\n#"});
     EXPECT_EQ(rig.clipboards.created, 1);
     Chord(plat::vk::LControl, plat::vk::KeyV);
-    EXPECT_EQ(box->GetText(), "x +sin(x)");
-    EXPECT_EQ(rig.out.lines.back(), "pasted Clip:  +sin(x)\n#");
+    EXPECT_EQ(box->GetText(), "x +sin(x) +sin(x)");
+    EXPECT_EQ(rig.out.lines.size(), 2u);
+    EXPECT_EQ(rig.clipboards.created, 1) << "one clipboard for the whole run";
     EXPECT_EQ(exprs().Expr[3], "exp(-x*x*2)/1") << "a paste commits nothing";
+}
+
+// Bytes that are not UTF-8 are printed as U+FFFD, one per byte; the box gets the cleaned text.
+TEST_F(CommandsTest, APasteThatIsNotUtf8IsPrintedAsValidUtf8) {
+    kit::TextBox* box = gui().txtExpr[0];
+    box->SetText("");
+    box->SetFocus();
+    rig.clipboards.text = "x\xff+\xc3(1\xe2\x82)\xc3\xa9";
+    Chord(plat::vk::LControl, plat::vk::KeyV);
+    EXPECT_EQ(box->GetText(), "x+(1)");
+    EXPECT_EQ(rig.out.lines, std::vector<std::string>{
+        "pasted Clip: x\xef\xbf\xbd+\xef\xbf\xbd(1\xef\xbf\xbd\xef\xbf\xbd)\xc3\xa9"});
 }
 
 TEST_F(CommandsTest, AClipboardThatCannotBeReadChangesNothing) {
     kit::TextBox* box = gui().txtExpr[1];
     Select(box, "sin(x)", 0, 3);
-    Chord(plat::vk::LControl, plat::vk::KeyV);  // brings the clipboard into being
     rig.clipboards.unreadable = true;
     rig.out.lines.clear();
     Chord(plat::vk::LControl, plat::vk::KeyV);
@@ -89,8 +102,6 @@ TEST_F(CommandsTest, AClipboardThatCannotBeReadChangesNothing) {
 
 TEST_F(CommandsTest, LettersTypedWithoutControlNeverRunACommandLater) {
     rig.clipboards.text = "1";
-    Chord(plat::vk::LControl, plat::vk::KeyV);  // brings the clipboard into being
-    Frame();
     kit::TextBox* box = gui().txtExpr[0];
     box->SetText("");
     box->SetFocus();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <random>
@@ -187,6 +190,37 @@ TEST(ReadPng, DamagedOrForeignFilesGiveAnEmptyImage) {
         WriteAll(folder / "bad.png", bytes);
         EXPECT_TRUE(plat::ReadPng(folder / "bad.png").Empty()) << what;
     }
+}
+
+// A chunk beside the pixels whose length field claims 800 MB, in a file of 200 bytes: the reader
+// must not set that much memory aside (libpng would by default, and clear it too), only refuse
+// the file. Read in a child process, whose peak memory is its own.
+TEST(ReadPng, AChunkClaimingHundredsOfMegabytesSetsNothingAside) {
+    TempFolder folder;
+    const Bytes valid = SmallValidPng(folder);
+    const size_t idat = ChunkData(valid, "IDAT");
+    ASSERT_NE(idat, 0u);
+    // Signature and IHDR, then a tEXt chunk of length 0x30B30025 holding a few bytes only.
+    Bytes hostile(valid.begin(), valid.begin() + 33);
+    const Bytes text{0x30, 0xB3, 0x00, 0x25, 't', 'E', 'X', 't', 'd', 'a', 't', 'e', 0, '2', '0', '2', '6'};
+    hostile.insert(hostile.end(), text.begin(), text.end());
+    WriteAll(folder / "hostile.png", hostile);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        const bool empty = plat::ReadPng(folder / "hostile.png").Empty();
+        getrusage(RUSAGE_SELF, &after);
+        const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+        _exit((empty ? 0 : 1) | (grownKiB > 64 * 1024 ? 2 : 0));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the file was read as a picture";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "reading it took more than 64 MB";
 }
 
 TEST(ReadPng, PathsThatAreNoReadableFileGiveAnEmptyImage) {

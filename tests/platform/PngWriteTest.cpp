@@ -234,15 +234,18 @@ TEST(WritePng, UnwritableDestinationsFailAndLeaveNothingBehind) {
     EXPECT_EQ(ReadAll(folder / "taken.png/inside"), Bytes{'k'});
 }
 
-TEST(WritePng, ReadOnlyFolderFailsAndKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+// The folder would not let a new file take the old one's place, but the file itself may be
+// written: it is written in place.
+TEST(WritePng, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders (FileSaveTest covers it as nobody)";
     TempFolder folder;
     const std::string path = folder / "plot.png";
     WriteAll(path, Bytes{'o', 'l', 'd'});
     ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
-    EXPECT_FALSE(plat::WritePng(NoiseImage(8, 8, 7), path, 5));
+    const plat::Image image = NoiseImage(8, 8, 7);
+    EXPECT_TRUE(plat::WritePng(image, path, 5));
     chmod(folder.Path().c_str(), 0755);
-    EXPECT_EQ(ReadAll(path), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(plat::ReadPng(path).rgba, image.rgba);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plot.png"});
 }
 

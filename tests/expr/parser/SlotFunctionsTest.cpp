@@ -168,6 +168,38 @@ TEST(SlotFunctions, SlotsThatAssignAreEvaluatedAtEveryCall) {
     EXPECT_EQ(rig.b, 3);
 }
 
+// A comparison is no assignment: a slot comparing with ">=" (or "<=", "==", "!=") leaves the
+// remembered values in use, so calls that fan out through the slots still cost one evaluation per
+// slot (ten of them, each calling the one before ten times, would otherwise take 10^9).
+TEST(SlotFunctions, ComparisonsKeepRepeatedCallsRememberedButAssignmentsDoNot) {
+    struct Case {
+        const char* text;
+        bool assigns;
+    };
+    const Case cases[] = {{"x>=1", false}, {"x<=1", false}, {"x==1", false}, {"x!=1", false},
+                          {"(x>=1)+(x==2)", false}, {"b=1", true}, {"b+=1", true}, {"b*=2", true},
+                          {"x>=1?b=1:0", true}};
+    for (const Case& c : cases) {
+        TmuParser parser;
+        parser.SetExpr(c.text);
+        EXPECT_EQ(parser.MayAssign(), c.assigns) << c.text;
+    }
+
+    testrig::SlotRig rig;
+    int evaluations = 0;
+    rig.slot[0]->DefineFun1("count", CountingIdentity, &evaluations, false);
+    rig.slot[0]->SetExpr("count(x)>=0");
+    // Four levels, so that evaluating afresh shows in the count without taking long.
+    for (int k = 1; k < 5; ++k) {
+        std::string sum = "f" + std::to_string(k - 1) + "(x)";
+        for (int n = 1; n < 10; ++n) sum += "+f" + std::to_string(k - 1) + "(x)";
+        rig.slot[k]->SetExpr(sum);
+    }
+    rig.x = 1;
+    EXPECT_DOUBLE_EQ(rig.slot[4]->Eval(), 1e4);
+    EXPECT_EQ(evaluations, 1);
+}
+
 TEST(SlotFunctions, ErrorsAreRaisedAtEveryCallNotRemembered) {
     testrig::SlotRig rig;
     rig.slot[1]->SetExpr("x>0 ? f2(0) : 1");

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The process's limits set low with ulimit. With room for only a few more open files, Ctrl+P and
+# F1 do not start a dialog (GTK would end the process at the first icon it cannot open): one line
+# on standard error says so and the program goes on. A soft limit below the hard one is raised at
+# start-up, so there the dialog opens. With too little memory for the first frame the program
+# ends with one line and status 1, never an abort.
+source "$(dirname "$0")/lib.sh"
+e2e_begin_display "$1"
+
+# Only 10 files: the program starts, but a dialog would not have room.
+E2E_REDIRECT="ulimit -n 10" e2e_launch "$E2E_ROOT"
+e2e_click 950 43  # slot 1's box, holding x*x, for the checkpoints
+for key in "ctrl p" "F1"; do
+  errors=$(grep -c '^no dialog: ' "$E2E_ERR" || true)
+  if [ "$key" = F1 ]; then e2e_key F1; else e2e_chord ctrl p; fi
+  deadline=$(e2e_deadline 10)
+  until [ "$(grep -c '^no dialog: ' "$E2E_ERR" || true)" -gt "$errors" ]; do
+    e2e_alive || e2e_fail "$key under a limit of 10 open files ended the program: $(tail -n 3 "$E2E_ERR")"
+    e2e_in_time "$deadline" || e2e_fail "$key under a limit of 10 open files said nothing"
+    sleep 0.05
+  done
+  e2e_checkpoint 'x*x'
+done
+[ "$(grep -c '' "$E2E_ERR")" -eq 2 ] || e2e_fail "more than one line for each refused dialog: $(cat "$E2E_ERR")"
+e2e_key Escape
+e2e_wait_exit
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
+
+# Only the soft limit lowered: raised again at start-up, and the dialog opens.
+E2E_REDIRECT="ulimit -S -n 10" e2e_launch "$E2E_ROOT"
+E2E_MARKS=0  # a new run, a new output
+e2e_click 950 43
+e2e_chord ctrl p
+e2e_wait_window "" '^Save Image$' "the save dialog under a lowered soft limit"
+dialog=$E2E_FOUND
+e2e_wait_focus "$dialog"
+xdotool key Escape
+e2e_wait_closed "$dialog"
+e2e_checkpoint 'x*x'
+! grep -q '^no dialog: ' "$E2E_ERR" || e2e_fail "the soft limit was not raised: $(cat "$E2E_ERR")"
+e2e_key Escape
+e2e_wait_exit
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
+
+# Address space of about 270 MB, where the first frame's drawing buffers no longer fit, and
+# around it. No run may end in an uncaught exception, and one at least must end with the
+# program's own line and status 1. (Lower, the OpenGL context cannot be made, which also ends with
+# a line and status 1; at some limits Mesa's renderer itself crashes or stalls while the context
+# is made, before the program draws anything: those runs are only noted.) AddressSanitizer
+# reserves terabytes of address space for itself, so a sanitized build is not tried.
+if grep -q __asan_init "$E2E_BIN"; then
+  echo "SKIPPED the memory limit: a sanitized build cannot run under ulimit -v" >&2
+else
+  out_of_memory=0
+  for limit in 240000 250000 260000 270000 280000 290000 300000; do
+    status=0
+    ( cd "$E2E_ROOT" && ulimit -v "$limit" && exec timeout -s KILL 8 "$E2E_BIN" ) >/dev/null 2>"$E2E_TMP/memory-err" || status=$?
+    ! grep -q 'terminate called' "$E2E_TMP/memory-err" ||
+      e2e_fail "under ulimit -v $limit: $(grep -A1 'terminate called' "$E2E_TMP/memory-err" | tr '\n' ' ')"
+    last=$(tail -n 1 "$E2E_TMP/memory-err")
+    if [ "$status" -eq 1 ] && [ "$last" = "curvemill: out of memory" ]; then
+      out_of_memory=$((out_of_memory + 1))
+    elif [ "$status" -ne 1 ] || [[ $last != "curvemill: "* ]]; then
+      echo "NOTE under ulimit -v $limit: status $status, '$last'" >&2
+    fi
+  done
+  [ "$out_of_memory" -gt 0 ] || e2e_fail "no limit tried ran out of memory in the program itself"
+fi
+echo "faults, limits: ok"
