@@ -16,8 +16,13 @@ trap 'e2e_cleanup; [ -n "${E2E_KEEP:-}" ] || rm -rf "$out"' EXIT
 # Curves in colour, so that a swapped channel order shows in the comparison: slot i's enable box
 # is at (41, 6 + 30 i) in the panel, its expression box at (65, 4 + 30 i), 400 wide.
 e2e_panel
-for slot in 0 3 8; do e2e_click $((E2E_PX + 46)) $((E2E_PY + 11 + 30 * slot)); done
-e2e_wait_count 1 3
+# One box at a time: on a slow frame a click is read where the pointer is by then.
+on=0
+for slot in 0 3 8; do
+  e2e_click $((E2E_PX + 46)) $((E2E_PY + 11 + 30 * slot))
+  on=$((on + 1))
+  e2e_wait_count 1 "$on"
+done
 # Expression box 1 keeps the keyboard focus throughout: a dialog must neither take it away nor
 # let the keys typed into it reach the box. Clicked behind its text: the cursor at the end.
 e2e_click $((E2E_PX + 445)) $((E2E_PY + 43))

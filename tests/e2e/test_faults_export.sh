@@ -34,7 +34,10 @@ e2e_begin "$1"
 trap 'e2e_cleanup; unmount_all; rm -rf "$work"' EXIT
 
 # Curves on, so the picture is worth saving; expression box 1 holds the keyboard focus.
-for slot in 0 2; do e2e_click 546 $((11 + 30 * slot)); done
+# One box at a time: on a slow frame a click is read where the pointer is by then.
+e2e_click 546 11
+e2e_wait_count 1 1
+e2e_click 546 71
 e2e_wait_count 1 2
 e2e_click 950 43
 e2e_move 750 440
