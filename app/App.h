@@ -9,8 +9,8 @@
 #include "expr/tEval.h"
 #include "kit/Context.h"
 #include "panel/tGui.h"
-#include "platform/GlyphFont.h"
-#include "platform/Platform.h"
+#include "gfx/GlyphFont.h"
+#include "gfx/Platform.h"
 #include "plot/tGraph.h"
 
 namespace app {
@@ -38,8 +38,8 @@ private:
 
 public:
     // Member order is start-up order.
-    std::unique_ptr<plat::GlyphFont> SmallFont;
-    std::unique_ptr<plat::GlyphFont> PanelFont;
+    std::unique_ptr<gfx::GlyphFont> SmallFont;
+    std::unique_ptr<gfx::GlyphFont> PanelFont;
     kit::Context Kit;
     tGui Gui;
     tGraph Graph;

@@ -24,7 +24,7 @@ BenchApp::BenchApp() : null_(std::make_unique<NullCanvas>()), platform_(services
     app_ = std::make_unique<app::App>(platform_);
 }
 
-BenchApp::BenchApp(plat::Canvas& canvas, plat::Input& input) : platform_(services_.With(canvas, &input)) {
+BenchApp::BenchApp(gfx::Canvas& canvas, plat::Input& input) : platform_(services_.With(canvas, &input)) {
     app_ = std::make_unique<app::App>(platform_);
 }
 

@@ -19,7 +19,7 @@ public:
     // Over the null canvas.
     BenchApp();
     // Over a canvas and input owned elsewhere (the window's), with the same quiet services.
-    BenchApp(plat::Canvas& canvas, plat::Input& input);
+    BenchApp(gfx::Canvas& canvas, plat::Input& input);
 
     app::App& App() { return *app_; }
     // Counts drawing calls when running over the null canvas; 0 otherwise.

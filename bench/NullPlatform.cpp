@@ -5,13 +5,13 @@
 
 namespace bench {
 
-plat::Image NullCanvas::GrabPixmap(int, int, int w, int h) {
+gfx::Image NullCanvas::GrabPixmap(int, int, int w, int h) {
     ++calls;
-    plat::Image image;
+    gfx::Image image;
     image.width = w > 0 ? w : 0;
     image.height = h > 0 ? h : 0;
     image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
-    image.id = plat::Image::NextId();
+    image.id = gfx::Image::NextId();
     return image;
 }
 

@@ -9,23 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 #include "platform/Input.h"
-#include "platform/Platform.h"
+#include "gfx/Platform.h"
 #include "platform/Services.h"
 #include "support/Fakes.h"
 
 namespace bench {
 
-class NullCanvas : public plat::Canvas {
+class NullCanvas : public gfx::Canvas {
 public:
-    NullCanvas() : plat::Canvas(1000, 500) {}
+    NullCanvas() : gfx::Canvas(1000, 500) {}
     void Cls() override { ++calls; }
     void DrawLine(float, float, float, float, bool) override { ++calls; }
     void DrawRect(float, float, float, float) override { ++calls; }
     void DrawText(const std::string&, float, float) override { ++calls; }
-    void DrawImageRect(const plat::Image&, plat::Rect, float, float, float, float) override { ++calls; }
-    plat::Image GrabPixmap(int x, int y, int w, int h) override;
+    void DrawImageRect(const gfx::Image&, gfx::Rect, float, float, float, float) override { ++calls; }
+    gfx::Image GrabPixmap(int x, int y, int w, int h) override;
     // Presents nothing and never waits: frames run back to back.
     void Flip(int) override { ++calls; }
 
@@ -64,7 +64,7 @@ struct QuietServices {
     SilentOutput out;
     NoDialogs dialogs;
     NoClipboards clipboards;
-    plat::Platform With(plat::Canvas& canvas, plat::Input* realInput = nullptr) {
+    plat::Platform With(gfx::Canvas& canvas, plat::Input* realInput = nullptr) {
         plat::Input& in = realInput ? *realInput : input;
         return plat::Platform{canvas, in, clock, out, dialogs, clipboards, {"curvemill-bench"}};
     }

@@ -51,7 +51,7 @@ bool IsErrorBoxText(const std::string& text) {
 }  // namespace
 
 void CheckFrame(const app::App& app, const fake::Rig& rig) {
-    const plat::DrawState& state = rig.canvas.State();
+    const gfx::DrawState& state = rig.canvas.State();
     Require(state.r == 255 && state.g == 255 && state.b == 255, "drawing colour not white after the frame");
     Require(state.alpha == 1.0f, "alpha not 1 after the frame");
     Require(state.lineWidth == 1.0f, "line width not 1 after the frame");

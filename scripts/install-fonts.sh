@@ -6,7 +6,7 @@
 #                           pixel: crisp, with digits and capitals 7 rows tall in an 11-row line. The
 #                           plot's texts need that: grid labels drawn at y = 490 end by row 499, and
 #                           the frame rate at y = 1 and the read-out at y = 10 and 20 keep a blank
-#                           row between them (tests/platform/GlyphFontTest.cpp and tests/e2e/test_plot_text.sh
+#                           row between them (tests/gfx/GlyphFontTest.cpp and tests/e2e/test_plot_text.sh
 #                           check it).
 #   res/04B_03__.ttf     <- Misaki Gothic 2nd (fonts-misaki, free licence: unlimited use, copy and
 #                           distribution), drawn for an 8-pixel grid: the 8-pixel tip font

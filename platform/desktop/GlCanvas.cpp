@@ -11,13 +11,12 @@
 
 #include <SDL.h>
 
-#include "platform/LineClip.h"
-#include "platform/desktop/GlRects.h"
+#include "gfx/LineClip.h"
+#include "gfx/Rect.h"
 #include "platform/desktop/ScreenDamage.h"
 
 namespace plat {
 
-using rects::Intersect;
 
 namespace {
 
@@ -61,20 +60,20 @@ struct Bounds {
             bottom = std::max(bottom, vertices[i + 1] + margin);
         }
     }
-    Rect Within(const Rect& scissor) const {
-        if (!(left <= right && top <= bottom)) return Rect{};
+    gfx::Rect Within(const gfx::Rect& scissor) const {
+        if (!(left <= right && top <= bottom)) return gfx::Rect{};
         const double x0 = std::max<double>(std::floor(left), scissor.x);
         const double y0 = std::max<double>(std::floor(top), scissor.y);
         const double x1 = std::min<double>(std::ceil(right), double(scissor.x) + scissor.w);
         const double y1 = std::min<double>(std::ceil(bottom), double(scissor.y) + scissor.h);
-        if (x1 <= x0 || y1 <= y0) return Rect{};
-        return Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+        if (x1 <= x0 || y1 <= y0) return gfx::Rect{};
+        return gfx::Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
     }
 };
 
 template <typename T>
 std::uint64_t FingerprintOf(const std::vector<T>& data, size_t from, size_t end, std::uint64_t seed) {
-    return end > from ? Fingerprint(data.data() + from, (end - from) * sizeof(T), seed) : seed;
+    return end > from ? gfx::Fingerprint(data.data() + from, (end - from) * sizeof(T), seed) : seed;
 }
 
 // Mesa's GLX copies a part of the back buffer to the window without swapping. The back buffer
@@ -106,7 +105,7 @@ void GlCanvas::Frame::Clear() {
 }
 
 GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
-    : Canvas(window.Width(), window.Height()), window_(window), pacer_(clock, refreshHz),
+    : gfx::Canvas(window.Width(), window.Height()), window_(window), pacer_(clock, refreshHz),
       atlas_(std::max(kAtlasWidth, window.Width()), kAtlasMostRows), tiles_(window.Width(), window.Height(), kTileSide) {
     copySubBuffer_ = FindCopySubBuffer();
     glViewport(0, 0, Width(), Height());
@@ -133,7 +132,7 @@ GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     lineWidthMax_ = std::max(range[1], lineWidthMin_);
 
     // The first frame starts black rather than with whatever the driver left in the buffer.
-    SetScissor(Rect{0, 0, Width(), Height()});
+    SetScissor(gfx::Rect{0, 0, Width(), Height()});
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -145,13 +144,13 @@ GlCanvas::~GlCanvas() {
 
 // ---------------- state ----------------
 
-Rect GlCanvas::Scissor(bool withClip) const {
-    Rect r = Intersect(state_.viewport, Rect{0, 0, Width(), Height()});
-    if (withClip && state_.clip.w >= 0) r = Intersect(r, state_.clip);
+gfx::Rect GlCanvas::Scissor(bool withClip) const {
+    gfx::Rect r = gfx::Intersect(state_.viewport, gfx::Rect{0, 0, Width(), Height()});
+    if (withClip && state_.clip.w >= 0) r = gfx::Intersect(r, state_.clip);
     return r;
 }
 
-void GlCanvas::SetScissor(const Rect& r) {
+void GlCanvas::SetScissor(const gfx::Rect& r) {
     // OpenGL counts rows from the bottom of the window.
     glScissor(r.x, Height() - (r.y + r.h), r.w, r.h);
 }
@@ -172,8 +171,8 @@ GlCanvas::BatchKey GlCanvas::KeyFor(bool textured, GLuint texture, bool glyphs) 
 }
 
 const GlCanvas::BatchKey& GlCanvas::PlainKey() {
-    const DrawState& s = state_;
-    const DrawState& f = plainFrom_;
+    const gfx::DrawState& s = state_;
+    const gfx::DrawState& f = plainFrom_;
     if (!plainKnown_ || s.r != f.r || s.g != f.g || s.b != f.b || !(s.alpha == f.alpha) || s.blend != f.blend ||
         !(s.lineWidth == f.lineWidth) || !(s.viewport == f.viewport) || !(s.clip == f.clip)) {
         plainKey_ = KeyFor(false, 0, false);
@@ -204,13 +203,13 @@ void GlCanvas::ApplyState(const BatchKey& key) {
     glDisable(GL_BLEND);
     int blend = key.blend;
     // Without blending a glyph would be drawn as its whole box; it keeps its shape as a mask.
-    if (key.glyphs && blend == SOLIDBLEND) blend = MASKBLEND;
+    if (key.glyphs && blend == gfx::SOLIDBLEND) blend = gfx::MASKBLEND;
     switch (blend) {
-        case MASKBLEND:
+        case gfx::MASKBLEND:
             glEnable(GL_ALPHA_TEST);
             glAlphaFunc(GL_GEQUAL, 0.5f);
             break;
-        case ALPHABLEND:
+        case gfx::ALPHABLEND:
             // The framebuffer's own alpha is accumulated separately so that it stays opaque.
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -219,11 +218,11 @@ void GlCanvas::ApplyState(const BatchKey& key) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
-        case LIGHTBLEND:
+        case gfx::LIGHTBLEND:
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             break;
-        case SHADEBLEND:
+        case gfx::SHADEBLEND:
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
             break;
@@ -256,11 +255,11 @@ void GlCanvas::Flush() {
 
 void GlCanvas::Describe(Command& c) const {
     const BatchKey& k = c.key;
-    std::uint64_t h = Fingerprint(&c.clear, sizeof c.clear);
+    std::uint64_t h = gfx::Fingerprint(&c.clear, sizeof c.clear);
     const int key[] = {k.textured, int(k.texture), k.glyphs, k.blend, k.scissor.x, k.scissor.y, k.scissor.w,
                        k.scissor.h, k.rgba[0], k.rgba[1], k.rgba[2], k.rgba[3]};
-    h = Fingerprint(key, sizeof key, h);
-    h = Fingerprint(&k.lineWidth, sizeof k.lineWidth, h);
+    h = gfx::Fingerprint(key, sizeof key, h);
+    h = gfx::Fingerprint(&k.lineWidth, sizeof k.lineWidth, h);
     if (c.clear) {
         c.area = k.scissor;
         c.fingerprint = h;
@@ -269,7 +268,7 @@ void GlCanvas::Describe(Command& c) const {
     // Which of the arrays each range is in matters too: the sizes are part of the fingerprint.
     const size_t sizes[] = {c.lineEnd - c.lineFrom, c.triangleEnd - c.triangleFrom, c.pixelEnd - c.pixelFrom,
                             c.texturedEnd - c.texturedFrom, c.glyphEnd - c.glyphFrom};
-    h = Fingerprint(sizes, sizeof sizes, h);
+    h = gfx::Fingerprint(sizes, sizeof sizes, h);
     h = FingerprintOf(frame_.lines, c.lineFrom, c.lineEnd, h);
     h = FingerprintOf(frame_.triangles, c.triangleFrom, c.triangleEnd, h);
     h = FingerprintOf(frame_.pixels, c.pixelFrom, c.pixelEnd, h);
@@ -296,7 +295,7 @@ float GlCanvas::GlLineWidth(float width) const {
 }
 
 void GlCanvas::Submit() {
-    SubmitCommands(submitted_, frame_.commands.size(), {Rect{0, 0, Width(), Height()}});
+    SubmitCommands(submitted_, frame_.commands.size(), {gfx::Rect{0, 0, Width(), Height()}});
     submitted_ = frame_.commands.size();
 }
 
@@ -310,9 +309,9 @@ void GlCanvas::SubmitNow() {
 // colour in any order gives the same pixels under each blend mode (each pixel ends as that
 // colour mixed with what was there by the product of the coverages), so the rectangles of a
 // batch are drawn before its lines without changing the picture.
-void GlCanvas::SubmitCommand(const Command& c, const Rect& limit) {
+void GlCanvas::SubmitCommand(const Command& c, const gfx::Rect& limit) {
     BatchKey key = c.key;
-    key.scissor = Intersect(key.scissor, limit);
+    key.scissor = gfx::Intersect(key.scissor, limit);
     if (key.scissor.w <= 0 || key.scissor.h <= 0) return;
     if (c.clear) {
         if (!stateKnown_ || !(applied_.scissor == key.scissor)) SetScissor(key.scissor);
@@ -352,13 +351,13 @@ void GlCanvas::SubmitCommand(const Command& c, const Rect& limit) {
 }
 
 bool GlCanvas::Untransformed() const {
-    const DrawState& s = state_;
+    const gfx::DrawState& s = state_;
     return s.originX == 0 && s.originY == 0 && s.handleX == 0 && s.handleY == 0 && s.scaleX == 1 &&
            s.scaleY == 1 && s.rotation == 0;
 }
 
 GlCanvas::Point GlCanvas::Map(float anchorX, float anchorY, float dx, float dy) const {
-    const DrawState& s = state_;
+    const gfx::DrawState& s = state_;
     if (Untransformed()) return Point{anchorX + dx, anchorY + dy};
     const float lx = (dx - s.handleX) * s.scaleX, ly = (dy - s.handleY) * s.scaleY;
     const float radians = s.rotation * kPi / 180.0f;
@@ -410,20 +409,20 @@ void GlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) 
     // Window positions in double precision: without a transformation the far end is taken as
     // given, not rebuilt from a difference that loses bits when the ends lie far apart. Lines run
     // through pixel centres (see the header).
-    Segment line{double(x1) + 0.5, double(y1) + 0.5, double(x2) + 0.5, double(y2) + 0.5};
+    gfx::Segment line{double(x1) + 0.5, double(y1) + 0.5, double(x2) + 0.5, double(y2) + 0.5};
     if (!Untransformed()) {
         const Point a = Map(x1, y1, 0, 0), b = Map(x1, y1, x2 - x1, y2 - y1);
-        line = Segment{double(a.x) + 0.5, double(a.y) + 0.5, double(b.x) + 0.5, double(b.y) + 0.5};
+        line = gfx::Segment{double(a.x) + 0.5, double(a.y) + 0.5, double(b.x) + 0.5, double(b.y) + 0.5};
     }
     const double endX = line.x2, endY = line.y2;
     // Only the part within reach of the scissor rectangle is handed over. The margin covers the
     // line's width and its smoothed edge, so the pixels inside are the same as for the whole line.
-    const Rect& s = key_.scissor;
+    const gfx::Rect& s = key_.scissor;
     const double margin = std::max(1.0f, key_.lineWidth) + 2.0;
-    const ClipBox box{s.x - margin, s.y - margin, double(s.x) + s.w + margin, double(s.y) + s.h + margin};
+    const gfx::ClipBox box{s.x - margin, s.y - margin, double(s.x) + s.w + margin, double(s.y) + s.h + margin};
     const bool inside = line.x1 >= box.left && line.x1 <= box.right && line.y1 >= box.top && line.y1 <= box.bottom &&
                         endX >= box.left && endX <= box.right && endY >= box.top && endY <= box.bottom;
-    if (!inside && !ClipSegment(line, box)) return;
+    if (!inside && !gfx::ClipSegment(line, box)) return;
     // A curve is thousands of these a frame, recorded even when nothing is drawn: one size
     // check for the four numbers, not four.
     const size_t at = frame_.lines.size();
@@ -448,17 +447,17 @@ void GlCanvas::DrawRect(float x, float y, float w, float h) {
 
 void GlCanvas::DrawText(const std::string& utf8, float x, float y) {
     if (utf8.empty() || !Finite(x, y)) return;
-    const GlyphFont& font = CurrentFont();
+    const gfx::GlyphFont& font = CurrentFont();
     // Alpha-blended text at whole pixels goes to the layers: each glyph's image lands texel for
     // pixel there, as the atlas would put it.
-    if (Untransformed() && state_.blend == ALPHABLEND && x == std::floor(x) && y == std::floor(y) &&
+    if (Untransformed() && state_.blend == gfx::ALPHABLEND && x == std::floor(x) && y == std::floor(y) &&
         std::fabs(x) < kLayeredTextReach && std::fabs(y) < kLayeredTextReach) {
         BatchKey key = PlainKey();
         key.glyphs = true;
         Begin(key);
         int pen = int(x);
         for (char32_t c : utf8::Decode(utf8)) {
-            const Glyph& g = font.Find(c);
+            const gfx::Glyph& g = font.Find(c);
             if (g.width > 0 && g.height > 0 && g.coverage.size() >= size_t(g.width) * g.height)
                 frame_.glyphs.push_back(Frame::PlacedGlyph{&g, font.Id(), std::int32_t(c), pen + g.left,
                                                            int(y) + g.top, 0});
@@ -470,7 +469,7 @@ void GlCanvas::DrawText(const std::string& utf8, float x, float y) {
     Begin(KeyFor(true, atlas.texture, true));
     float pen = 0;
     for (char32_t c : utf8::Decode(utf8)) {
-        const Glyph& g = font.Find(c);
+        const gfx::Glyph& g = font.Find(c);
         if (g.width > 0 && g.height > 0) {
             const AtlasCell& cell = atlas.Cell(c);
             const float gx = pen + g.left, gy = float(g.top);
@@ -480,10 +479,10 @@ void GlCanvas::DrawText(const std::string& utf8, float x, float y) {
     }
 }
 
-void GlCanvas::DrawImageRect(const Image& image, Rect src, float x, float y, float w, float h) {
+void GlCanvas::DrawImageRect(const gfx::Image& image, gfx::Rect src, float x, float y, float w, float h) {
     if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) return;
     if (!Finite(x, y) || !Finite(w, h) || w == 0 || h == 0) return;
-    src = Intersect(src, Rect{0, 0, image.width, image.height});
+    src = gfx::Intersect(src, gfx::Rect{0, 0, image.width, image.height});
     if (src.w <= 0 || src.h <= 0) return;
     if (textures_.ImageCacheFull()) {
         SubmitNow();
@@ -501,16 +500,16 @@ void GlCanvas::DrawImageRect(const Image& image, Rect src, float x, float y, flo
     if (image.id == 0) SubmitNow();
 }
 
-Image GlCanvas::GrabPixmap(int x, int y, int w, int h) {
+gfx::Image GlCanvas::GrabPixmap(int x, int y, int w, int h) {
     // The back buffer must hold this frame as drawn so far, not an older one.
     SubmitNow();
-    Image image;
+    gfx::Image image;
     if (w <= 0 || h <= 0 || w > kMaxGrabSide || h > kMaxGrabSide) return image;
     image.width = w;
     image.height = h;
     image.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-    image.id = Image::NextId();
-    const Rect inside = Intersect(Rect{x, y, w, h}, Rect{0, 0, Width(), Height()});
+    image.id = gfx::Image::NextId();
+    const gfx::Rect inside = gfx::Intersect(gfx::Rect{x, y, w, h}, gfx::Rect{0, 0, Width(), Height()});
     if (inside.w > 0) {
         std::vector<std::uint8_t> rows(static_cast<size_t>(inside.w) * inside.h * 4);
         glReadBuffer(GL_BACK);
@@ -534,8 +533,8 @@ void GlCanvas::Flip(int sync) {
     const unsigned damage = ScreenDamageCount();
     const bool damaged = damage != damageSeen_;
     for (const Command& c : frame_.commands) tiles_.Add(c.area, c.fingerprint);
-    const Rect window{0, 0, Width(), Height()};
-    std::vector<Rect> changed = tiles_.EndFrame(forcedFrames_ > 0 || mustPresent_);
+    const gfx::Rect window{0, 0, Width(), Height()};
+    std::vector<gfx::Rect> changed = tiles_.EndFrame(forcedFrames_ > 0 || mustPresent_);
     // Without a kept back buffer the frame is drawn whole whenever anything is to be shown.
     if (!copySubBuffer_ && (damaged || !changed.empty())) changed.assign(1, window);
     const bool present = mustPresent_ || damaged || !changed.empty();
@@ -558,7 +557,7 @@ void GlCanvas::Flip(int sync) {
             // A window that lost its content gets all of it back.
             if (damaged) changed.assign(1, window);
             // OpenGL counts rows from the bottom of the window.
-            for (const Rect& r : changed) copySubBuffer_(display, drawable, r.x, Height() - (r.y + r.h), r.w, r.h);
+            for (const gfx::Rect& r : changed) copySubBuffer_(display, drawable, r.x, Height() - (r.y + r.h), r.w, r.h);
         } else {
             window_.Swap();
         }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/desktop/GlRects.h"
+#include "gfx/Rect.h"
 
 // The layers of GlCanvas: which recorded batches the processor draws, how they are grouped into
 // layers, packed into the frame's atlas and laid over the picture, and where the last picture
@@ -14,9 +14,6 @@
 
 namespace plat {
 
-using rects::Intersect;
-using rects::Subtract;
-using rects::Union;
 
 namespace {
 
@@ -26,7 +23,7 @@ constexpr int kAtlasPieceRows = 64;
 }  // namespace
 
 bool GlCanvas::InLayer(const Command& c) const {
-    if (c.clear || c.key.textured || c.key.blend != ALPHABLEND || c.texturedEnd > c.texturedFrom) return false;
+    if (c.clear || c.key.textured || c.key.blend != gfx::ALPHABLEND || c.texturedEnd > c.texturedFrom) return false;
     if ((c.triangleEnd - c.triangleFrom) % 12 != 0) return false;
     // Rectangles are quads a, b, c, a, c, d (AddQuad); only those along the axes.
     const float* v = frame_.triangles.data();
@@ -40,19 +37,19 @@ bool GlCanvas::InLayer(const Command& c) const {
 
 bool GlCanvas::IsBackground(size_t i) const {
     const Command& c = frame_.commands[i];
-    return i == 0 && c.clear && c.key.scissor == Rect{0, 0, Width(), Height()};
+    return i == 0 && c.clear && c.key.scissor == gfx::Rect{0, 0, Width(), Height()};
 }
 
-void GlCanvas::SubmitCommands(size_t from, size_t end, const std::vector<Rect>& areas) {
+void GlCanvas::SubmitCommands(size_t from, size_t end, const std::vector<gfx::Rect>& areas) {
     steps_.clear();
     layerQuads_.clear();
     inkQuads_.clear();
     atlas_.Clear();
-    for (const Rect& area : areas) Plan(from, end, area);
+    for (const gfx::Rect& area : areas) Plan(from, end, area);
     Execute();
 }
 
-void GlCanvas::Plan(size_t from, size_t end, const Rect& limit) {
+void GlCanvas::Plan(size_t from, size_t end, const gfx::Rect& limit) {
     // How many batches drawn some other way a layer may look past for more of its own; the
     // grid's labels stand between its lines.
     constexpr size_t kMostPassed = 64;
@@ -60,7 +57,7 @@ void GlCanvas::Plan(size_t from, size_t end, const Rect& limit) {
     joined_.assign(end - from, 0);
     for (size_t i = from; i < end; ++i) {
         const Command& c = commands[i];
-        if (joined_[i - from] || Intersect(c.area, limit).w <= 0) continue;
+        if (joined_[i - from] || gfx::Intersect(c.area, limit).w <= 0) continue;
         if (IsBackground(i) && clearInkOnly_) {
             // The background where the last picture had ink; elsewhere it is there already.
             Step step;
@@ -68,8 +65,8 @@ void GlCanvas::Plan(size_t from, size_t end, const Rect& limit) {
             step.command = i;
             step.limit = limit;
             step.quadsFrom = inkQuads_.size();
-            for (const Rect& r : ink_) {
-                const Rect part = Intersect(r, limit);
+            for (const gfx::Rect& r : ink_) {
+                const gfx::Rect part = gfx::Intersect(r, limit);
                 if (part.w <= 0) continue;
                 const float x0 = float(part.x), y0 = float(part.y), x1 = x0 + part.w, y1 = y0 + part.h;
                 const float corners[12] = {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1};
@@ -84,27 +81,27 @@ void GlCanvas::Plan(size_t from, size_t end, const Rect& limit) {
             step.command = i;
             step.limit = limit;
             steps_.push_back(step);
-            if (!IsBackground(i)) inkDrawn_.push_back(Intersect(c.area, limit));
+            if (!IsBackground(i)) inkDrawn_.push_back(gfx::Intersect(c.area, limit));
             continue;
         }
         // A layer: this batch and every later one that can be drawn with it without changing
         // the picture, i.e. that touches nothing drawn in between.
-        Rect reach = Intersect(c.area, limit);
+        gfx::Rect reach = gfx::Intersect(c.area, limit);
         passed_.clear();
         std::vector<size_t> members{i};
         for (size_t j = i + 1; j < end && passed_.size() < kMostPassed; ++j) {
-            const Rect part = Intersect(commands[j].area, limit);
+            const gfx::Rect part = gfx::Intersect(commands[j].area, limit);
             if (joined_[j - from] || part.w <= 0) continue;
             if (!commands[j].layered) {
                 passed_.push_back(part);
                 continue;
             }
             const bool touches = std::any_of(passed_.begin(), passed_.end(),
-                                             [&](const Rect& r) { return Intersect(r, part).w > 0; });
+                                             [&](const gfx::Rect& r) { return gfx::Intersect(r, part).w > 0; });
             if (touches) break;
             members.push_back(j);
             joined_[j - from] = 1;
-            reach = Union(reach, part);
+            reach = gfx::Union(reach, part);
         }
         layer_.Begin(reach);
         for (size_t m : members) Rasterise(commands[m], limit);
@@ -112,8 +109,8 @@ void GlCanvas::Plan(size_t from, size_t end, const Rect& limit) {
     }
 }
 
-void GlCanvas::Rasterise(const Command& c, const Rect& limit) {
-    const Rect clip = Intersect(c.key.scissor, limit);
+void GlCanvas::Rasterise(const Command& c, const gfx::Rect& limit) {
+    const gfx::Rect clip = gfx::Intersect(c.key.scissor, limit);
     if (clip.w <= 0) return;
     const std::vector<float>& t = frame_.triangles;
     for (size_t q = c.triangleFrom; q + 12 <= c.triangleEnd; q += 12)
@@ -130,21 +127,21 @@ void GlCanvas::Rasterise(const Command& c, const Rect& limit) {
         layer_.Line(v[i], v[i + 1], v[i + 2], v[i + 3], width, c.key.rgba, clip);
 }
 
-void GlCanvas::PlaceLayer(const Rect& limit) {
+void GlCanvas::PlaceLayer(const gfx::Rect& limit) {
     Step step;
     step.kind = StepKind::Layer;
     step.limit = limit;
     step.quadsFrom = layerQuads_.size();
-    std::vector<Rect> pieces = layer_.Pieces();
+    std::vector<gfx::Rect> pieces = layer_.Pieces();
     // Tall pieces (a vertical line) go into the atlas in parts, so that its rows fill up instead
     // of growing as high as the tallest piece.
     for (size_t k = 0; k < pieces.size(); ++k) {
         if (pieces[k].h > kAtlasPieceRows) {
-            pieces.push_back(Rect{pieces[k].x, pieces[k].y + kAtlasPieceRows, pieces[k].w, pieces[k].h - kAtlasPieceRows});
+            pieces.push_back(gfx::Rect{pieces[k].x, pieces[k].y + kAtlasPieceRows, pieces[k].w, pieces[k].h - kAtlasPieceRows});
             pieces[k].h = kAtlasPieceRows;
         }
     }
-    for (const Rect& piece : pieces) {
+    for (const gfx::Rect& piece : pieces) {
         int u = 0, v = 0;
         if (!atlas_.Place(layer_, piece, u, v)) {
             // Full: what is planned is drawn now, and the atlas starts again.
@@ -197,7 +194,7 @@ void GlCanvas::Execute() {
         }
         if (step.kind == StepKind::Background) {
             BatchKey key = frame_.commands[step.command].key;
-            key.blend = SOLIDBLEND;
+            key.blend = gfx::SOLIDBLEND;
             key.rgba[3] = 255;
             key.scissor = step.limit;
             ApplyState(key);
@@ -227,7 +224,7 @@ void GlCanvas::Execute() {
 }
 
 
-void GlCanvas::KeepInk(const std::vector<Rect>& redrawn, bool whole) {
+void GlCanvas::KeepInk(const std::vector<gfx::Rect>& redrawn, bool whole) {
     if (!copySubBuffer_) {
         // A swapped back buffer holds no picture the next frame can build on.
         inkKnown_ = false;
@@ -240,19 +237,19 @@ void GlCanvas::KeepInk(const std::vector<Rect>& redrawn, bool whole) {
     const bool sameBackground = background && std::memcmp(colour, inkBackground_, 3) == 0;
     if (whole || (inkKnown_ && sameBackground)) {
         // What was not drawn again keeps its ink; what was, has this frame's.
-        std::vector<Rect> kept;
+        std::vector<gfx::Rect> kept;
         if (!whole) {
-            for (const Rect& r : ink_) {
-                std::vector<Rect> parts{r}, next;
-                for (const Rect& cut : redrawn) {
+            for (const gfx::Rect& r : ink_) {
+                std::vector<gfx::Rect> parts{r}, next;
+                for (const gfx::Rect& cut : redrawn) {
                     next.clear();
-                    for (const Rect& p : parts) Subtract(p, cut, next);
+                    for (const gfx::Rect& p : parts) gfx::Subtract(p, cut, next);
                     parts.swap(next);
                 }
                 kept.insert(kept.end(), parts.begin(), parts.end());
             }
         }
-        for (const Rect& r : inkDrawn_)
+        for (const gfx::Rect& r : inkDrawn_)
             if (r.w > 0 && r.h > 0) kept.push_back(r);
         ink_.swap(kept);
         inkKnown_ = background;

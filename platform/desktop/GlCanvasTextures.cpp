@@ -26,7 +26,7 @@ void SetFilter(bool smooth) {
 }
 
 struct Placement {
-    const Glyph* glyph;
+    const gfx::Glyph* glyph;
     char32_t code;  // unused for the fallback
     bool isFallback;
     int x = 0, y = 0;  // top-left of the padded cell
@@ -40,7 +40,7 @@ GlCanvasTextures::~GlCanvasTextures() {
     if (scratch_) glDeleteTextures(1, &scratch_);
 }
 
-const FontAtlas& GlCanvasTextures::Atlas(const GlyphFont& font) {
+const FontAtlas& GlCanvasTextures::Atlas(const gfx::GlyphFont& font) {
     auto found = atlases_.find(font.Id());
     if (found != atlases_.end()) return found->second;
 
@@ -74,7 +74,7 @@ const FontAtlas& GlCanvasTextures::Atlas(const GlyphFont& font) {
     FontAtlas atlas;
     atlas.smooth = font.Smooth();
     for (const auto& p : places) {
-        const Glyph& g = *p.glyph;
+        const gfx::Glyph& g = *p.glyph;
         for (int gy = 0; gy < g.height; ++gy)
             for (int gx = 0; gx < g.width; ++gx) {
                 const size_t at = (static_cast<size_t>(p.y + kPadding + gy) * width + p.x + kPadding + gx) * 4;
@@ -99,7 +99,7 @@ const FontAtlas& GlCanvasTextures::Atlas(const GlyphFont& font) {
     return atlases_.emplace(font.Id(), std::move(atlas)).first->second;
 }
 
-GLuint GlCanvasTextures::Texture(const Image& image) {
+GLuint GlCanvasTextures::Texture(const gfx::Image& image) {
     GLuint texture = 0;
     if (image.id != 0) {
         auto found = images_.find(image.id);

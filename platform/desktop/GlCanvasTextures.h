@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/Canvas.h"
-#include "platform/GlyphFont.h"
+#include "gfx/Canvas.h"
+#include "gfx/GlyphFont.h"
 
 namespace plat {
 
@@ -35,10 +35,10 @@ public:
     GlCanvasTextures& operator=(const GlCanvasTextures&) = delete;
 
     // The atlas of a font, built the first time the font is drawn.
-    const FontAtlas& Atlas(const GlyphFont& font);
+    const FontAtlas& Atlas(const gfx::GlyphFont& font);
     // The texture of an image, uploaded the first time it is drawn. An image without an id is
     // uploaded into a scratch texture on every call, so the caller must draw it at once.
-    GLuint Texture(const Image& image);
+    GLuint Texture(const gfx::Image& image);
     // Image textures are dropped when this many pile up; callers draw what they hold first.
     bool ImageCacheFull() const { return images_.size() >= kMaxImages; }
     void DropImages();

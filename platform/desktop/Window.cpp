@@ -137,7 +137,7 @@ Window::~Window() {
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
-void Window::SetIcon(const Image& icon) {
+void Window::SetIcon(const gfx::Image& icon) {
     if (icon.Empty() || icon.rgba.size() < size_t(icon.width) * icon.height * 4) return;
     // SDL copies the pixels into the window's icon property; the surface only lends them.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()),

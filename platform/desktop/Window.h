@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 
 struct SDL_Window;
 
@@ -26,7 +26,7 @@ public:
     // Presents the back buffer; does not wait for the vertical blank.
     void Swap();
     // Shows `icon` (RGBA) in task bars and window switchers; an empty image changes nothing.
-    void SetIcon(const Image& icon);
+    void SetIcon(const gfx::Image& icon);
 
 private:
     Window() = default;

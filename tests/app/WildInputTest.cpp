@@ -38,7 +38,7 @@ protected:
     void CheckedFrame() {
         const size_t printed = rig.out.lines.size();
         Frame();
-        const plat::DrawState& s = rig.canvas.State();
+        const gfx::DrawState& s = rig.canvas.State();
         ASSERT_TRUE(s.r == 255 && s.g == 255 && s.b == 255) << "colour " << s.r << "," << s.g << "," << s.b;
         ASSERT_EQ(s.alpha, 1.0f);
         ASSERT_EQ(s.lineWidth, 1.0f);

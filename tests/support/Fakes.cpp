@@ -18,17 +18,17 @@ void RecordingCanvas::DrawText(const std::string& utf8, float x, float y) {
     calls.push_back({DrawCall::Text, x, y, 0, 0, false, utf8, state_});
 }
 
-void RecordingCanvas::DrawImageRect(const plat::Image&, plat::Rect, float x, float y, float w, float h) {
+void RecordingCanvas::DrawImageRect(const gfx::Image&, gfx::Rect, float x, float y, float w, float h) {
     calls.push_back({DrawCall::Image, x, y, w, h, false, {}, state_});
 }
 
-plat::Image RecordingCanvas::GrabPixmap(int x, int y, int w, int h) {
+gfx::Image RecordingCanvas::GrabPixmap(int x, int y, int w, int h) {
     calls.push_back({DrawCall::Grab, float(x), float(y), float(w), float(h), false, {}, state_});
-    plat::Image image;
+    gfx::Image image;
     image.width = w;
     image.height = h;
     image.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
-    image.id = plat::Image::NextId();
+    image.id = gfx::Image::NextId();
     return image;
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 #include "platform/InputStateInput.h"
-#include "platform/Platform.h"
+#include "gfx/Platform.h"
 #include "platform/Services.h"
 
 namespace fake {
@@ -22,18 +22,18 @@ struct DrawCall {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; rect/text/image position and size
     bool lastPixel = false;
     std::string text;
-    plat::DrawState state;  // the state the call was made in
+    gfx::DrawState state;  // the state the call was made in
 };
 
-class RecordingCanvas : public plat::Canvas {
+class RecordingCanvas : public gfx::Canvas {
 public:
-    RecordingCanvas() : plat::Canvas(1000, 500) {}
+    RecordingCanvas() : gfx::Canvas(1000, 500) {}
     void Cls() override;
     void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) override;
     void DrawRect(float x, float y, float w, float h) override;
     void DrawText(const std::string& utf8, float x, float y) override;
-    void DrawImageRect(const plat::Image& image, plat::Rect src, float x, float y, float w, float h) override;
-    plat::Image GrabPixmap(int x, int y, int w, int h) override;
+    void DrawImageRect(const gfx::Image& image, gfx::Rect src, float x, float y, float w, float h) override;
+    gfx::Image GrabPixmap(int x, int y, int w, int h) override;
     void Flip(int sync) override;
 
     std::vector<DrawCall> calls;

@@ -4,20 +4,20 @@
 // base class; a backend (OpenGL for the window, a recorder for tests) only implements the calls.
 //
 // Pixel convention: coordinates are window pixels with (0, 0) the top-left corner of the
-// top-left pixel, x to the right and y downward. Pixel (i, j) covers [i, i+1) x [j, j+1), so a
-// 1-pixel line at integer y = 250 straddles rows 249 and 250 exactly as the curve maths expects.
+// top-left pixel, x to the right and y downward; pixel (i, j) covers [i, i+1) x [j, j+1). Areas
+// (rectangles, images, text) are placed by their corners: a 1-by-1 rectangle at (i, j) fills
+// exactly pixel (i, j). Lines run through pixel centres: a 1-pixel line at integer y = 250 lights
+// row 250 alone, so grid lines at whole pixels are crisp, and the extra end pixel of DrawLine is
+// the pixel that the 1-by-1 rectangle at the line's end fills.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace plat {
+#include "gfx/Rect.h"
+
+namespace gfx {
 
 class GlyphFont;
-
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const Rect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
-};
 
 // Blend modes by their classic numbers; the program selects 3 at start-up.
 enum Blend { SOLIDBLEND = 1, MASKBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND = 5 };
@@ -101,4 +101,4 @@ private:
     int height_;
 };
 
-}  // namespace plat
+}  // namespace gfx

@@ -1,4 +1,4 @@
-#include "platform/ScreenTiles.h"
+#include "gfx/ScreenTiles.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-using plat::Rect;
-using plat::ScreenTiles;
+using gfx::Rect;
+using gfx::ScreenTiles;
 
 struct Step {
     Rect area;
@@ -77,12 +77,12 @@ TEST(ScreenTiles, TheWholeWindowWhenNothingIsKnownOrAllIsAsked) {
 
 TEST(ScreenTiles, FingerprintsTellBytesAndLengthsApart) {
     const float a[] = {1.0f, 2.0f, 3.0f}, b[] = {1.0f, 2.0f, 3.5f};
-    EXPECT_EQ(plat::Fingerprint(a, sizeof a), plat::Fingerprint(a, sizeof a));
-    EXPECT_NE(plat::Fingerprint(a, sizeof a), plat::Fingerprint(b, sizeof b));
-    EXPECT_NE(plat::Fingerprint(a, sizeof a), plat::Fingerprint(a, 2 * sizeof(float)));
-    EXPECT_NE(plat::Fingerprint(a, sizeof a, 1), plat::Fingerprint(a, sizeof a, 2));
+    EXPECT_EQ(gfx::Fingerprint(a, sizeof a), gfx::Fingerprint(a, sizeof a));
+    EXPECT_NE(gfx::Fingerprint(a, sizeof a), gfx::Fingerprint(b, sizeof b));
+    EXPECT_NE(gfx::Fingerprint(a, sizeof a), gfx::Fingerprint(a, 2 * sizeof(float)));
+    EXPECT_NE(gfx::Fingerprint(a, sizeof a, 1), gfx::Fingerprint(a, sizeof a, 2));
     const unsigned char zeros[9] = {};
-    EXPECT_NE(plat::Fingerprint(zeros, 8), plat::Fingerprint(zeros, 9));
+    EXPECT_NE(gfx::Fingerprint(zeros, 8), gfx::Fingerprint(zeros, 9));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/LayerAtlas.h"
+#include "gfx/LayerAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-using plat::LayerAtlas;
-using plat::Rect;
-using plat::SmoothLineLayer;
+using gfx::LayerAtlas;
+using gfx::Rect;
+using gfx::SmoothLineLayer;
 
 // A layer whose every pixel is lit in a colour of its own, so a copy shows where it came from.
 SmoothLineLayer PatternLayer(const Rect& area) {

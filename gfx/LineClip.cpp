@@ -1,8 +1,8 @@
-#include "platform/LineClip.h"
+#include "gfx/LineClip.h"
 
 #include <cmath>
 
-namespace plat {
+namespace gfx {
 
 namespace {
 
@@ -55,4 +55,4 @@ bool ClipSegment(Segment& s, const ClipBox& box) {
     return false;
 }
 
-}  // namespace plat
+}  // namespace gfx

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 
-namespace plat {
+namespace gfx {
 
 // Writes an RGBA image as a non-interlaced 8-bit RGBA PNG with the given zlib level (limited
 // to 0..9). The file is written beside the target under a temporary name and renamed over the
@@ -16,4 +16,4 @@ bool WritePng(const Image& image, const std::string& path, int level);
 // Reads a PNG file as RGBA. Returns an empty image when the file is missing or not a PNG.
 Image ReadPng(const std::string& path);
 
-}  // namespace plat
+}  // namespace gfx

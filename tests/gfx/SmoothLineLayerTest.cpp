@@ -1,4 +1,4 @@
-#include "platform/SmoothLineLayer.h"
+#include "gfx/SmoothLineLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using plat::Rect;
-using plat::SmoothLineLayer;
+using gfx::Rect;
+using gfx::SmoothLineLayer;
 
 constexpr unsigned char kWhite[4] = {255, 255, 255, 255};
 const Rect kArea{0, 0, 16, 12};

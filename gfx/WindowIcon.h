@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 
-namespace plat {
+namespace gfx {
 
 extern const char* const kWindowIconPath;  // "res/icon.png"
 
@@ -20,4 +20,4 @@ Image FindWindowIcon(const std::vector<std::string>& roots, std::ostream& compla
 // FindWindowIcon over ResourceRoots(), complaining on standard error.
 Image LoadWindowIcon();
 
-}  // namespace plat
+}  // namespace gfx

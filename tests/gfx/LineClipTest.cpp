@@ -1,4 +1,4 @@
-#include "platform/LineClip.h"
+#include "gfx/LineClip.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-using plat::ClipBox;
-using plat::ClipSegment;
-using plat::Segment;
+using gfx::ClipBox;
+using gfx::ClipSegment;
+using gfx::Segment;
 
 // The plot square of the window with a two-pixel margin, pixel centres at .5.
 constexpr ClipBox kBox{-2, -2, 502, 502};

@@ -1,10 +1,10 @@
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 
 #include <atomic>
 
-#include "platform/GlyphFont.h"
+#include "gfx/GlyphFont.h"
 
-namespace plat {
+namespace gfx {
 
 std::uint64_t Image::NextId() {
     static std::atomic<std::uint64_t> next{1};
@@ -52,4 +52,4 @@ const GlyphFont& Canvas::CurrentFont() const {
 int Canvas::TextWidth(const std::string& utf8) const { return CurrentFont().TextWidth(utf8); }
 int Canvas::TextHeight() const { return CurrentFont().Height(); }
 
-}  // namespace plat
+}  // namespace gfx

@@ -8,26 +8,26 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/PngFile.h"
+#include "gfx/PngFile.h"
 #include "PngTestSupport.h"
 
 namespace {
 
 using namespace pngtest;
 
-plat::Image NoiseImage(int width, int height, unsigned seed) {
-    plat::Image image;
+gfx::Image NoiseImage(int width, int height, unsigned seed) {
+    gfx::Image image;
     image.width = width;
     image.height = height;
     std::mt19937 random(seed);
     for (int i = 0; i < width * height * 4; ++i) image.rgba.push_back(static_cast<std::uint8_t>(random()));
-    image.id = plat::Image::NextId();
+    image.id = gfx::Image::NextId();
     return image;
 }
 
 // Smooth and repetitive, so compression levels make a visible difference.
-plat::Image GradientImage(int width, int height) {
-    plat::Image image;
+gfx::Image GradientImage(int width, int height) {
+    gfx::Image image;
     image.width = width;
     image.height = height;
     for (int y = 0; y < height; ++y)
@@ -45,9 +45,9 @@ int ZlibLevelClass(const Bytes& file) {
 
 TEST(WritePng, PixelsRoundTripAsNonInterlacedRgba8) {
     TempFolder folder;
-    const plat::Image image = NoiseImage(37, 23, 1);  // odd sizes, every alpha value mixed in
+    const gfx::Image image = NoiseImage(37, 23, 1);  // odd sizes, every alpha value mixed in
     const std::string path = folder / "plot.png";
-    ASSERT_TRUE(plat::WritePng(image, path, 5));
+    ASSERT_TRUE(gfx::WritePng(image, path, 5));
 
     const Bytes file = ReadAll(path);
     ASSERT_GT(file.size(), 33u);
@@ -58,7 +58,7 @@ TEST(WritePng, PixelsRoundTripAsNonInterlacedRgba8) {
     EXPECT_EQ(file[25], 6) << "colour type RGBA";
     EXPECT_EQ(file[28], 0) << "interlace";
 
-    const plat::Image back = plat::ReadPng(path);
+    const gfx::Image back = gfx::ReadPng(path);
     EXPECT_EQ(back.width, 37);
     EXPECT_EQ(back.height, 23);
     EXPECT_TRUE(back.rgba == image.rgba);
@@ -67,7 +67,7 @@ TEST(WritePng, PixelsRoundTripAsNonInterlacedRgba8) {
 
 TEST(WritePng, CompressionLevelIsHonouredAndClamped) {
     TempFolder folder;
-    const plat::Image image = GradientImage(200, 120);
+    const gfx::Image image = GradientImage(200, 120);
     struct Case {
         int level;
         int zlibClass;
@@ -76,10 +76,10 @@ TEST(WritePng, CompressionLevelIsHonouredAndClamped) {
     std::vector<Bytes> files;
     for (const Case& c : cases) {
         const std::string path = folder / ("level" + std::to_string(c.level) + ".png");
-        ASSERT_TRUE(plat::WritePng(image, path, c.level)) << c.level;
+        ASSERT_TRUE(gfx::WritePng(image, path, c.level)) << c.level;
         files.push_back(ReadAll(path));
         EXPECT_EQ(ZlibLevelClass(files.back()), c.zlibClass) << "level " << c.level;
-        EXPECT_EQ(plat::ReadPng(path).rgba, image.rgba) << "level " << c.level;
+        EXPECT_EQ(gfx::ReadPng(path).rgba, image.rgba) << "level " << c.level;
     }
     EXPECT_GT(files[0].size(), 200u * 120 * 4) << "level 0 stores the data uncompressed";
     EXPECT_LT(files[1].size() * 4, files[0].size()) << "level 5 compresses";
@@ -92,16 +92,16 @@ TEST(WritePng, ReplacesAnExistingFileKeepingItsPermissions) {
     const std::string path = folder / "plot.png";
     WriteAll(path, Bytes{'o', 'l', 'd'});
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    const plat::Image image = NoiseImage(5, 4, 2);
-    ASSERT_TRUE(plat::WritePng(image, path, 5));
-    EXPECT_EQ(plat::ReadPng(path).rgba, image.rgba);
+    const gfx::Image image = NoiseImage(5, 4, 2);
+    ASSERT_TRUE(gfx::WritePng(image, path, 5));
+    EXPECT_EQ(gfx::ReadPng(path).rgba, image.rgba);
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 
     // A new file gets the usual permissions, not the private ones of a temporary file.
     const mode_t mask = umask(022);
-    ASSERT_TRUE(plat::WritePng(image, folder / "new.png", 5));
+    ASSERT_TRUE(gfx::WritePng(image, folder / "new.png", 5));
     umask(mask);
     ASSERT_EQ(stat((folder / "new.png").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
@@ -109,27 +109,27 @@ TEST(WritePng, ReplacesAnExistingFileKeepingItsPermissions) {
 
 TEST(WritePng, WritesThroughASymbolicLinkAndIntoTheWorkingDirectory) {
     TempFolder folder;
-    const plat::Image image = NoiseImage(3, 3, 3);
+    const gfx::Image image = NoiseImage(3, 3, 3);
     fs::create_directory(folder.Path() / "real");
     WriteAll(folder / "real/target.png", Bytes{'x'});
     fs::create_symlink("real/target.png", folder.Path() / "link.png");
-    ASSERT_TRUE(plat::WritePng(image, folder / "link.png", 5));
+    ASSERT_TRUE(gfx::WritePng(image, folder / "link.png", 5));
     EXPECT_TRUE(fs::is_symlink(folder.Path() / "link.png"));
-    EXPECT_EQ(plat::ReadPng(folder / "real/target.png").rgba, image.rgba);
+    EXPECT_EQ(gfx::ReadPng(folder / "real/target.png").rgba, image.rgba);
 
     const fs::path before = fs::current_path();
     fs::current_path(folder.Path());
-    const bool written = plat::WritePng(image, "bare.png", 5);
+    const bool written = gfx::WritePng(image, "bare.png", 5);
     fs::current_path(before);
     EXPECT_TRUE(written);
-    EXPECT_EQ(plat::ReadPng(folder / "bare.png").rgba, image.rgba);
+    EXPECT_EQ(gfx::ReadPng(folder / "bare.png").rgba, image.rgba);
 }
 
 // A link whose target is missing is written through, the shell's way, and stays a link; links
 // that lead back to themselves are refused and left as they were.
 TEST(WritePng, DanglingLinksAreWrittenThroughAndLoopsRefused) {
     TempFolder folder;
-    const plat::Image image = NoiseImage(4, 3, 9);
+    const gfx::Image image = NoiseImage(4, 3, 9);
     fs::create_directory(folder.Path() / "sub");
     fs::create_symlink("sub/later.png", folder.Path() / "dangling.png");
     fs::create_symlink(folder / "chain2.png", folder.Path() / "chain1.png");
@@ -138,13 +138,13 @@ TEST(WritePng, DanglingLinksAreWrittenThroughAndLoopsRefused) {
     fs::create_symlink("pong.png", folder.Path() / "ping.png");
     fs::create_symlink("ping.png", folder.Path() / "pong.png");
 
-    ASSERT_TRUE(plat::WritePng(image, folder / "chain1.png", 5));
+    ASSERT_TRUE(gfx::WritePng(image, folder / "chain1.png", 5));
     for (const char* link : {"chain1.png", "chain2.png", "dangling.png"})
         EXPECT_TRUE(fs::is_symlink(folder.Path() / link)) << link;
-    EXPECT_EQ(plat::ReadPng(folder / "sub/later.png").rgba, image.rgba);
+    EXPECT_EQ(gfx::ReadPng(folder / "sub/later.png").rgba, image.rgba);
 
     for (const char* loop : {"loop.png", "ping.png"}) {
-        EXPECT_FALSE(plat::WritePng(image, folder / loop, 5)) << loop;
+        EXPECT_FALSE(gfx::WritePng(image, folder / loop, 5)) << loop;
         EXPECT_TRUE(fs::is_symlink(folder.Path() / loop)) << loop;
     }
     EXPECT_EQ(fs::read_symlink(folder.Path() / "ping.png"), "pong.png");
@@ -174,12 +174,12 @@ TEST(WritePng, FilesTheUserMayNotWriteAreRefusedAndKeptUnchanged) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(10);
-        const plat::Image image = NoiseImage(4, 4, 10);
+        const gfx::Image image = NoiseImage(4, 4, 10);
         int failures = 0;
-        if (plat::WritePng(image, readOnly, 5)) failures |= 1;
-        if (geteuid() == nobody && plat::WritePng(image, othersFile, 5)) failures |= 2;
+        if (gfx::WritePng(image, readOnly, 5)) failures |= 1;
+        if (geteuid() == nobody && gfx::WritePng(image, othersFile, 5)) failures |= 2;
         // A file of its own in the same folder is still written.
-        if (!plat::WritePng(image, folder / "own.png", 5)) failures |= 4;
+        if (!gfx::WritePng(image, folder / "own.png", 5)) failures |= 4;
         _exit(failures);
     }
     int status = 0;
@@ -201,20 +201,20 @@ TEST(WritePng, FilesTheUserMayNotWriteAreRefusedAndKeptUnchanged) {
 
 TEST(WritePng, RefusesImagesThatAreEmptyOrShortOfPixels) {
     TempFolder folder;
-    plat::Image empty;
-    plat::Image shortOfPixels = NoiseImage(4, 4, 4);
+    gfx::Image empty;
+    gfx::Image shortOfPixels = NoiseImage(4, 4, 4);
     shortOfPixels.rgba.resize(4 * 4 * 4 - 1);
-    plat::Image negative = NoiseImage(2, 2, 5);
+    gfx::Image negative = NoiseImage(2, 2, 5);
     negative.width = -2;
-    for (const plat::Image* image : {&empty, &shortOfPixels, &negative})
-        EXPECT_FALSE(plat::WritePng(*image, folder / "x.png", 5));
+    for (const gfx::Image* image : {&empty, &shortOfPixels, &negative})
+        EXPECT_FALSE(gfx::WritePng(*image, folder / "x.png", 5));
     EXPECT_TRUE(folder.Entries().empty());
 }
 
 // Places that cannot take the file, for root as well as for anyone else.
 TEST(WritePng, UnwritableDestinationsFailAndLeaveNothingBehind) {
     TempFolder folder;
-    const plat::Image image = NoiseImage(8, 8, 6);
+    const gfx::Image image = NoiseImage(8, 8, 6);
     fs::create_directory(folder.Path() / "taken.png");
     WriteAll(folder / "taken.png/inside", Bytes{'k'});  // rename cannot replace a full folder
 
@@ -229,7 +229,7 @@ TEST(WritePng, UnwritableDestinationsFailAndLeaveNothingBehind) {
         {"path ends in a slash", folder / "plot/"},
         {"empty path", ""},
     };
-    for (const Case& c : cases) EXPECT_FALSE(plat::WritePng(image, c.path, 5)) << c.what;
+    for (const Case& c : cases) EXPECT_FALSE(gfx::WritePng(image, c.path, 5)) << c.what;
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"taken.png"});
     EXPECT_EQ(ReadAll(folder / "taken.png/inside"), Bytes{'k'});
 }
@@ -240,7 +240,7 @@ TEST(WritePng, ReadOnlyFolderFailsAndKeepsTheOldFile) {
     const std::string path = folder / "plot.png";
     WriteAll(path, Bytes{'o', 'l', 'd'});
     ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
-    EXPECT_FALSE(plat::WritePng(NoiseImage(8, 8, 7), path, 5));
+    EXPECT_FALSE(gfx::WritePng(NoiseImage(8, 8, 7), path, 5));
     chmod(folder.Path().c_str(), 0755);
     EXPECT_EQ(ReadAll(path), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plot.png"});
@@ -260,7 +260,7 @@ TEST(WritePng, WriteThatRunsOutOfSpaceKeepsTheOldFileIntact) {
     small.rlim_cur = 4096;
     void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);  // the failed write reports EFBIG instead
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = plat::WritePng(NoiseImage(64, 64, 8), path, 0);
+    const bool written = gfx::WritePng(NoiseImage(64, 64, 8), path, 0);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
 

@@ -1,4 +1,4 @@
-#include "platform/PngFile.h"
+#include "gfx/PngFile.h"
 
 #include <fcntl.h>
 #include <png.h>
@@ -16,7 +16,7 @@
 
 #include "platform/RegularFile.h"
 
-namespace plat {
+namespace gfx {
 
 namespace {
 
@@ -202,7 +202,7 @@ bool WritePng(const Image& image, const std::string& requestedPath, int level) {
 }
 
 Image ReadPng(const std::string& path) {
-    const int fd = OpenRegularFile(path);
+    const int fd = plat::OpenRegularFile(path);
     if (fd < 0) return {};
     FILE* file = fdopen(fd, "rb");
     if (!file) {
@@ -228,4 +228,4 @@ Image ReadPng(const std::string& path) {
     return image;
 }
 
-}  // namespace plat
+}  // namespace gfx

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace plat {
+namespace gfx {
 
 enum FontStyle { FONT_BOLD = 1, FONT_ITALIC = 2, FONT_SMOOTH = 4 };
 
@@ -44,4 +44,4 @@ public:
     std::uint64_t id = 0;
 };
 
-}  // namespace plat
+}  // namespace gfx

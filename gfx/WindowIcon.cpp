@@ -1,19 +1,19 @@
-#include "platform/WindowIcon.h"
+#include "gfx/WindowIcon.h"
 
 #include <iostream>
 #include <sstream>
 
-#include "platform/PngFile.h"
+#include "gfx/PngFile.h"
 #include "platform/ResourcePath.h"
 
-namespace plat {
+namespace gfx {
 
 const char* const kWindowIconPath = "res/icon.png";
 
 Image FindWindowIcon(const std::vector<std::string>& roots, std::ostream& complaints) {
     // The search's own complaint is the one line; reading what it did not find would add another.
     std::ostringstream missing;
-    const std::string path = FindResource(kWindowIconPath, ResourceKind::File, roots, missing);
+    const std::string path = plat::FindResource(kWindowIconPath, plat::ResourceKind::File, roots, missing);
     if (!missing.str().empty()) {
         complaints << missing.str() << std::flush;
         return {};
@@ -27,6 +27,6 @@ Image FindWindowIcon(const std::vector<std::string>& roots, std::ostream& compla
     return icon;
 }
 
-Image LoadWindowIcon() { return FindWindowIcon(ResourceRoots(), std::cerr); }
+Image LoadWindowIcon() { return FindWindowIcon(plat::ResourceRoots(), std::cerr); }
 
-}  // namespace plat
+}  // namespace gfx

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces of line layers (platform/SmoothLineLayer.h) packed side by side into one image, so that
+// Pieces of line layers (gfx/SmoothLineLayer.h) packed side by side into one image, so that
 // a frame uploads a single texture however many layers it lays over the picture. The renderer
 // finishes all the drawing it has queued before it lets a texture it still reads be written
 // again; one upload a frame never waits for that.
@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/SmoothLineLayer.h"
+#include "gfx/Canvas.h"
+#include "gfx/SmoothLineLayer.h"
 
-namespace plat {
+namespace gfx {
 
 class LayerAtlas {
 public:
@@ -44,4 +44,4 @@ private:
     std::vector<std::uint8_t> pixels_;
 };
 
-}  // namespace plat
+}  // namespace gfx

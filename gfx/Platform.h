@@ -1,16 +1,17 @@
 #pragma once
-// Everything the application logic reaches of the platform, handed to it in one place.
+// Everything the application logic reaches of the platform, handed to it in one place. It lives
+// with the drawing engine, the lowest folder that knows the canvas as well as the services.
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 #include "platform/Input.h"
 #include "platform/Services.h"
 
 namespace plat {
 
 struct Platform {
-    Canvas& canvas;
+    gfx::Canvas& canvas;
     Input& input;
     Clock& clock;
     Output& out;

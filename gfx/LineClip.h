@@ -4,7 +4,7 @@
 // The renderer turns window coordinates into fixed point; ends thousands of millions of pixels
 // away overflow it and the line is lost or drawn half. Every line is therefore cut to its part
 // inside the drawing area (with a margin) before it is handed over, whatever its ends.
-namespace plat {
+namespace gfx {
 
 struct Segment {
     double x1, y1, x2, y2;
@@ -21,4 +21,4 @@ struct ClipBox {
 // directions the rounding of their distance shows; no caller draws such lines.)
 bool ClipSegment(Segment& s, const ClipBox& box);
 
-}  // namespace plat
+}  // namespace gfx

@@ -1,12 +1,12 @@
 // The bitmap font that lives inside the program: 5 by 8 pixel glyphs in a 6 by 9 cell, for the
 // printable ASCII characters. It is what text is drawn in whenever no font has been selected or
 // a font file could not be loaded, so the program always has something legible to draw.
-#include "platform/GlyphFont.h"
+#include "gfx/GlyphFont.h"
 
 #include <atomic>
 #include <cstdint>
 
-namespace plat {
+namespace gfx {
 
 namespace {
 
@@ -163,4 +163,4 @@ const GlyphFont& GlyphFont::BuiltIn() {
     return font;
 }
 
-}  // namespace plat
+}  // namespace gfx

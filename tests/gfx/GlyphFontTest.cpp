@@ -1,4 +1,4 @@
-#include "platform/GlyphFont.h"
+#include "gfx/GlyphFont.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 
 namespace {
 
-// The repository root, found from this file's own path (tests/platform/GlyphFontTest.cpp).
+// The repository root, found from this file's own path (tests/gfx/GlyphFontTest.cpp).
 std::string RepoRoot() {
     std::string path = __FILE__;
     for (int i = 0; i < 3; ++i) path = path.substr(0, path.find_last_of('/'));
@@ -58,7 +58,7 @@ struct InRepoRoot {
 };
 
 // The last line row that a glyph inks (glyph images may carry blank rows).
-int LowestInkedRow(const plat::Glyph& g) {
+int LowestInkedRow(const gfx::Glyph& g) {
     for (int y = g.height - 1; y >= 0; --y)
         for (int x = 0; x < g.width; ++x)
             if (g.coverage[static_cast<size_t>(y) * g.width + x]) return g.top + y;
@@ -72,23 +72,23 @@ struct ShippedFont {
     bool descenders;  // the 8-pixel font fits g, j, p, q inside its cell
 };
 const ShippedFont kShipped[] = {
-    {"res\\04B_03__.ttf", 8, plat::FONT_BOLD, false},
-    {"res\\coders_crux.ttf", 16, plat::FONT_SMOOTH, true},
+    {"res\\04B_03__.ttf", 8, gfx::FONT_BOLD, false},
+    {"res\\coders_crux.ttf", 16, gfx::FONT_SMOOTH, true},
 };
 
 TEST(GlyphFont, LoadsTheShippedFontsByTheirBackslashPaths) {
     InRepoRoot here;
     for (const auto& f : kShipped) {
         SCOPED_TRACE(f.path);
-        auto font = plat::GlyphFont::Load(f.path, f.size, f.style);
+        auto font = gfx::GlyphFont::Load(f.path, f.size, f.style);
         ASSERT_NE(font, nullptr);
         EXPECT_GE(font->Height(), f.size * 2 / 3);
         EXPECT_LE(font->Height(), f.size * 3 / 2);
-        EXPECT_EQ(font->Smooth(), (f.style & plat::FONT_SMOOTH) != 0);
+        EXPECT_EQ(font->Smooth(), (f.style & gfx::FONT_SMOOTH) != 0);
 
         for (char32_t c = 33; c <= 126; ++c) {
             SCOPED_TRACE(static_cast<char>(c));
-            const plat::Glyph& g = font->Find(c);
+            const gfx::Glyph& g = font->Find(c);
             ASSERT_NE(font->glyphs.count(c), 0u) << "printable ASCII character missing";
             EXPECT_GT(g.advance, 0);
             ASSERT_EQ(g.coverage.size(), static_cast<size_t>(g.width) * g.height);
@@ -103,15 +103,15 @@ TEST(GlyphFont, LoadsTheShippedFontsByTheirBackslashPaths) {
             EXPECT_GT(inked, 0) << "a visible character rasterised to nothing";
         }
         // Sitting on one baseline: a capital and a digit end on the same row.
-        const plat::Glyph& capital = font->Find(U'H');
-        const plat::Glyph& digit = font->Find(U'0');
+        const gfx::Glyph& capital = font->Find(U'H');
+        const gfx::Glyph& digit = font->Find(U'0');
         EXPECT_EQ(LowestInkedRow(capital), LowestInkedRow(digit));
         if (f.descenders) {
             EXPECT_GT(LowestInkedRow(font->Find(U'g')), LowestInkedRow(capital));
         }
         EXPECT_EQ(font->TextWidth("Hg 0"), capital.advance + font->Find(U'g').advance +
                                                font->Find(U' ').advance + digit.advance);
-        EXPECT_NE(font->Id(), plat::GlyphFont::BuiltIn().Id());
+        EXPECT_NE(font->Id(), gfx::GlyphFont::BuiltIn().Id());
     }
 }
 
@@ -119,10 +119,10 @@ TEST(GlyphFont, LoadsTheShippedFontsByTheirBackslashPaths) {
 struct InkedRows {
     int first = 1 << 20, last = -1;
 };
-InkedRows RowsInked(const plat::GlyphFont& font, const std::string& text) {
+InkedRows RowsInked(const gfx::GlyphFont& font, const std::string& text) {
     InkedRows rows;
     for (char32_t c : plat::utf8::Decode(text)) {
-        const plat::Glyph& g = font.Find(c);
+        const gfx::Glyph& g = font.Find(c);
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x)
                 if (g.coverage[static_cast<size_t>(y) * g.width + x]) {
@@ -139,16 +139,16 @@ InkedRows RowsInked(const plat::GlyphFont& font, const std::string& text) {
 // one blank row. The font that stands in when the file is missing must fit them as well.
 TEST(GlyphFont, PlotTextsFitTheirRows) {
     InRepoRoot here;
-    auto panel = plat::GlyphFont::Load("res\\coders_crux.ttf", 16, plat::FONT_SMOOTH);
+    auto panel = gfx::GlyphFont::Load("res\\coders_crux.ttf", 16, gfx::FONT_SMOOTH);
     ASSERT_NE(panel, nullptr);
     const std::string labels = "-0123456789";
     const std::string rate = "0123456789";
     // Every character "%#.9g" can write, after the read-out's prefixes.
     const std::string readoutX = "X:-+.0123456789e", readoutY = "Y:-+.0123456789e";
-    struct Case { const char* name; const plat::GlyphFont* font; };
-    for (const Case& c : {Case{"panel font", panel.get()}, Case{"built-in font", &plat::GlyphFont::BuiltIn()}}) {
+    struct Case { const char* name; const gfx::GlyphFont* font; };
+    for (const Case& c : {Case{"panel font", panel.get()}, Case{"built-in font", &gfx::GlyphFont::BuiltIn()}}) {
         SCOPED_TRACE(c.name);
-        const plat::GlyphFont& font = *c.font;
+        const gfx::GlyphFont& font = *c.font;
         for (char ch : readoutX + readoutY) {
             SCOPED_TRACE(ch);
             EXPECT_GE(RowsInked(font, std::string(1, ch)).last, 0) << "a read-out character draws nothing";
@@ -165,15 +165,15 @@ TEST(GlyphFont, PlotTextsFitTheirRows) {
 
 TEST(GlyphFont, BoldDrawsLikePlainAndEveryLoadIsANewFont) {
     const std::string path = RepoRoot() + "/res/04B_03__.ttf";
-    auto plain = plat::GlyphFont::Load(path, 8, 0);
-    auto bold = plat::GlyphFont::Load(path, 8, plat::FONT_BOLD);
+    auto plain = gfx::GlyphFont::Load(path, 8, 0);
+    auto bold = gfx::GlyphFont::Load(path, 8, gfx::FONT_BOLD);
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(bold, nullptr);
     EXPECT_NE(plain->Id(), bold->Id());
     EXPECT_EQ(plain->Height(), bold->Height());
     ASSERT_EQ(plain->glyphs.size(), bold->glyphs.size());
     for (const auto& [c, g] : plain->glyphs) {
-        const plat::Glyph& b = bold->Find(c);
+        const gfx::Glyph& b = bold->Find(c);
         EXPECT_EQ(g.coverage, b.coverage);
         EXPECT_EQ(g.advance, b.advance);
     }
@@ -181,8 +181,8 @@ TEST(GlyphFont, BoldDrawsLikePlainAndEveryLoadIsANewFont) {
 
 TEST(GlyphFont, LargerSizeGivesTallerLines) {
     const std::string path = RepoRoot() + "/res/coders_crux.ttf";
-    auto small = plat::GlyphFont::Load(path, 12, 0);
-    auto large = plat::GlyphFont::Load(path, 24, 0);
+    auto small = gfx::GlyphFont::Load(path, 12, 0);
+    auto large = gfx::GlyphFont::Load(path, 24, 0);
     ASSERT_NE(small, nullptr);
     ASSERT_NE(large, nullptr);
     EXPECT_GT(large->Height(), small->Height());
@@ -212,33 +212,33 @@ TEST(GlyphFont, RefusesFilesThatAreNotWholeFonts) {
         SCOPED_TRACE(c.name);
         TempFile file(c.bytes);
         ASSERT_FALSE(file.path.empty());
-        EXPECT_EQ(plat::GlyphFont::Load(file.path, 16, 0), nullptr);
+        EXPECT_EQ(gfx::GlyphFont::Load(file.path, 16, 0), nullptr);
     }
     // The same bytes complete do load, so the cases above fail for what was cut off.
     TempFile whole(real);
-    EXPECT_NE(plat::GlyphFont::Load(whole.path, 16, 0), nullptr);
+    EXPECT_NE(gfx::GlyphFont::Load(whole.path, 16, 0), nullptr);
 }
 
 TEST(GlyphFont, RefusesMissingFilesFoldersAndUnusableSizes) {
     const std::string good = RepoRoot() + "/res/coders_crux.ttf";
-    EXPECT_EQ(plat::GlyphFont::Load(RepoRoot() + "/res/no_such_font.ttf", 16, 0), nullptr);
-    EXPECT_EQ(plat::GlyphFont::Load(RepoRoot() + "/res", 16, 0), nullptr);
-    EXPECT_EQ(plat::GlyphFont::Load("", 16, 0), nullptr);
+    EXPECT_EQ(gfx::GlyphFont::Load(RepoRoot() + "/res/no_such_font.ttf", 16, 0), nullptr);
+    EXPECT_EQ(gfx::GlyphFont::Load(RepoRoot() + "/res", 16, 0), nullptr);
+    EXPECT_EQ(gfx::GlyphFont::Load("", 16, 0), nullptr);
     for (int size : {0, -8, 100000}) {
         SCOPED_TRACE(size);
-        EXPECT_EQ(plat::GlyphFont::Load(good, size, 0), nullptr);
+        EXPECT_EQ(gfx::GlyphFont::Load(good, size, 0), nullptr);
     }
 }
 
 TEST(GlyphFont, BuiltInFontMeasuresTextAndBoxesMissingCharacters) {
-    const plat::GlyphFont& font = plat::GlyphFont::BuiltIn();
-    EXPECT_EQ(&font, &plat::GlyphFont::BuiltIn());
+    const gfx::GlyphFont& font = gfx::GlyphFont::BuiltIn();
+    EXPECT_EQ(&font, &gfx::GlyphFont::BuiltIn());
     EXPECT_FALSE(font.Smooth());
     const int advance = font.Find(U'M').advance;
     ASSERT_GT(advance, 0);
     ASSERT_GT(font.Height(), 0);
     for (char32_t c = 32; c <= 126; ++c) {
-        const plat::Glyph& g = font.Find(c);
+        const gfx::Glyph& g = font.Find(c);
         EXPECT_EQ(g.advance, advance) << "the built-in font is fixed-width";
         EXPECT_GE(g.top, 0);
         EXPECT_LE(g.top + g.height, font.Height());
@@ -247,7 +247,7 @@ TEST(GlyphFont, BuiltInFontMeasuresTextAndBoxesMissingCharacters) {
     EXPECT_EQ(font.TextWidth("X:-5.00000048"), 13 * advance);
     // "é" is two bytes but one character, drawn as the box.
     EXPECT_EQ(font.TextWidth("caf\xC3\xA9"), 4 * advance);
-    const plat::Glyph& box = font.Find(U'\u00E9');
+    const gfx::Glyph& box = font.Find(U'\u00E9');
     EXPECT_EQ(&box, &font.Find(U'\u4E2D'));
     int inked = 0;
     for (auto v : box.coverage) inked += v != 0;

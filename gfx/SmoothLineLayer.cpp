@@ -1,10 +1,12 @@
-#include "platform/SmoothLineLayer.h"
+#include "gfx/SmoothLineLayer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace plat {
+#include "gfx/RowRunMerge.h"
+
+namespace gfx {
 
 namespace {
 
@@ -55,13 +57,12 @@ constexpr int kBridgedBlocks = 4;
 
 std::vector<Rect> SmoothLineLayer::Pieces() const {
     std::vector<Rect> pieces;
-    // Runs of blocks along each row; a run spanning the same columns as a piece that reached the
-    // row above extends it downward (a vertical line is one piece, not one a row of blocks). The
-    // renderer pays for every rectangle as well as for every pixel.
-    std::vector<size_t> open, reaching;
+    // A piece joins the runs of blocks of successive rows that span the same columns (a
+    // vertical line is one piece, not one a row of blocks).
+    RowRunMerge merge(pieces);
     const int rows = int(blocks_.size()) / std::max(blockColumns_, 1);
     for (int by = 0; by < rows; ++by) {
-        reaching.clear();
+        merge.StartRow();
         const std::uint8_t* row = &blocks_[size_t(by) * blockColumns_];
         for (int bx = 0; bx < blockColumns_;) {
             if (!row[bx]) {
@@ -76,27 +77,15 @@ std::vector<Rect> SmoothLineLayer::Pieces() const {
             // Cut to the layer: the last blocks of a row or column may reach beyond it.
             const int x0 = area_.x + first * kBlock, x1 = area_.x + std::min(bx * kBlock, area_.w);
             const int y0 = area_.y + by * kBlock, y1 = area_.y + std::min(by * kBlock + kBlock, area_.h);
-            auto above = std::find_if(open.begin(), open.end(),
-                                      [&](size_t i) { return pieces[i].x == x0 && pieces[i].w == x1 - x0; });
-            if (above != open.end()) {
-                pieces[*above].h = y1 - pieces[*above].y;
-                reaching.push_back(*above);
-            } else {
-                pieces.push_back(Rect{x0, y0, x1 - x0, y1 - y0});
-                reaching.push_back(pieces.size() - 1);
-            }
+            merge.Add(Rect{x0, y0, x1 - x0, y1 - y0});
         }
-        open.swap(reaching);
     }
     return pieces;
 }
 
 SmoothLineLayer::Span SmoothLineLayer::Limit(const Rect& clip) const {
-    const long long x0 = std::max(clip.x, area_.x), y0 = std::max(clip.y, area_.y);
-    const long long x1 = std::min(static_cast<long long>(clip.x) + clip.w, static_cast<long long>(area_.x) + area_.w);
-    const long long y1 = std::min(static_cast<long long>(clip.y) + clip.h, static_cast<long long>(area_.y) + area_.h);
-    if (x1 <= x0 || y1 <= y0) return Span{0, 0, 0, 0};
-    return Span{int(x0), int(y0), int(x1), int(y1)};
+    const Rect r = Intersect(clip, area_);
+    return Span{r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
 // Premultiplied: the step's colour times its coverage, over what the layer holds.
@@ -224,4 +213,4 @@ void SmoothLineLayer::Line(float x1, float y1, float x2, float y2, float width, 
     }
 }
 
-}  // namespace plat
+}  // namespace gfx

@@ -1,4 +1,4 @@
-#include "platform/GlyphFont.h"
+#include "gfx/GlyphFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -12,7 +12,7 @@
 
 #include "platform/Utf8.h"
 
-namespace plat {
+namespace gfx {
 
 namespace {
 
@@ -42,7 +42,7 @@ FT_Library Library() {
 bool ReadWholeFile(std::string path, std::vector<std::uint8_t>& bytes) {
     std::replace(path.begin(), path.end(), '\\', '/');
     // One byte more than allowed tells a file that is too big from one that just fits.
-    const std::optional<std::string> whole = ReadRegularFile(path, kMaxFileBytes + 1);
+    const std::optional<std::string> whole = plat::ReadRegularFile(path, kMaxFileBytes + 1);
     if (!whole || whole->empty() || whole->size() > kMaxFileBytes) return false;
     bytes.assign(whole->begin(), whole->end());
     return true;
@@ -219,8 +219,8 @@ const Glyph& GlyphFont::Find(char32_t c) const {
 
 int GlyphFont::TextWidth(const std::string& utf8) const {
     int width = 0;
-    for (char32_t c : utf8::Decode(utf8)) width += Find(c).advance;
+    for (char32_t c : plat::utf8::Decode(utf8)) width += Find(c).advance;
     return width;
 }
 
-}  // namespace plat
+}  // namespace gfx

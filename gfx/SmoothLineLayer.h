@@ -28,9 +28,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 
-namespace plat {
+namespace gfx {
 
 class SmoothLineLayer {
 public:
@@ -74,4 +74,4 @@ private:
     std::vector<std::uint8_t> blocks_;  // 1 where a block holds a drawn pixel, rows of blockColumns_
 };
 
-}  // namespace plat
+}  // namespace gfx

@@ -1,9 +1,9 @@
-#include "platform/LayerAtlas.h"
+#include "gfx/LayerAtlas.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace plat {
+namespace gfx {
 
 LayerAtlas::LayerAtlas(int width, int maxHeight) : width_(std::max(width, 1)), maxHeight_(std::max(maxHeight, 1)) {
     Clear();
@@ -63,4 +63,4 @@ bool LayerAtlas::Place(const SmoothLineLayer& layer, const Rect& piece, int& x, 
     return true;
 }
 
-}  // namespace plat
+}  // namespace gfx

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/PngFile.h"
+#include "gfx/PngFile.h"
 #include "PngTestSupport.h"
 
 namespace {
@@ -106,7 +106,7 @@ TEST(ReadPng, EveryColourTypeAndDepthArrivesAsRgba8) {
         SCOPED_TRACE(c.what);
         const std::string path = folder / "in.png";
         ASSERT_TRUE(Encode(c.raw, path));
-        const plat::Image image = plat::ReadPng(path);
+        const gfx::Image image = gfx::ReadPng(path);
         EXPECT_EQ(image.width, c.raw.width);
         EXPECT_EQ(image.height, c.raw.height);
         EXPECT_EQ(image.rgba, c.expected);
@@ -119,8 +119,8 @@ TEST(ReadPng, EachReadGetsItsOwnId) {
     RawPng r{1, 1, PNG_COLOR_TYPE_GRAY, 8};
     r.rows = {{9}};
     ASSERT_TRUE(Encode(r, folder / "a.png"));
-    const plat::Image first = plat::ReadPng(folder / "a.png");
-    const plat::Image second = plat::ReadPng(folder / "a.png");
+    const gfx::Image first = gfx::ReadPng(folder / "a.png");
+    const gfx::Image second = gfx::ReadPng(folder / "a.png");
     EXPECT_FALSE(first.Empty());
     EXPECT_NE(first.id, second.id);
 }
@@ -142,11 +142,11 @@ TEST(ReadPng, EveryCutOffPrefixOfAValidFileIsRefused) {
     TempFolder folder;
     const Bytes valid = SmallValidPng(folder);
     ASSERT_GT(valid.size(), 60u);
-    ASSERT_FALSE(plat::ReadPng(folder / "valid.png").Empty());
+    ASSERT_FALSE(gfx::ReadPng(folder / "valid.png").Empty());
     const std::string path = folder / "cut.png";
     for (size_t length = 0; length < valid.size(); ++length) {
         WriteAll(path, Bytes(valid.begin(), valid.begin() + length));
-        const plat::Image image = plat::ReadPng(path);
+        const gfx::Image image = gfx::ReadPng(path);
         EXPECT_TRUE(image.Empty()) << "cut after " << length << " bytes";
         EXPECT_TRUE(image.rgba.empty()) << "cut after " << length << " bytes";
     }
@@ -185,7 +185,7 @@ TEST(ReadPng, DamagedOrForeignFilesGiveAnEmptyImage) {
 
     for (const auto& [what, bytes] : files) {
         WriteAll(folder / "bad.png", bytes);
-        EXPECT_TRUE(plat::ReadPng(folder / "bad.png").Empty()) << what;
+        EXPECT_TRUE(gfx::ReadPng(folder / "bad.png").Empty()) << what;
     }
 }
 
@@ -195,7 +195,7 @@ TEST(ReadPng, PathsThatAreNoReadableFileGiveAnEmptyImage) {
     const std::string paths[] = {
         folder / "missing.png", folder.Path().string(), folder / "pipe.png", "/dev/zero", "",
     };
-    for (const std::string& path : paths) EXPECT_TRUE(plat::ReadPng(path).Empty()) << path;
+    for (const std::string& path : paths) EXPECT_TRUE(gfx::ReadPng(path).Empty()) << path;
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "gfx/Fingerprint.h"
+#include "gfx/Rect.h"
 
-namespace plat {
+namespace gfx {
 
 class ScreenTiles {
 public:
@@ -29,7 +30,4 @@ private:
     bool known_ = false;
 };
 
-// A fingerprint of raw bytes, continued from `seed`.
-std::uint64_t Fingerprint(const void* data, std::size_t bytes, std::uint64_t seed = 0);
-
-}  // namespace plat
+}  // namespace gfx
