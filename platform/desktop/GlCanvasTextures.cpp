@@ -40,7 +40,7 @@ GlCanvasTextures::~GlCanvasTextures() {
     if (scratch_) glDeleteTextures(1, &scratch_);
 }
 
-const FontAtlas& GlCanvasTextures::Atlas(const gfx::GlyphFont& font) {
+const gfx::FontAtlas& GlCanvasTextures::Atlas(const gfx::GlyphFont& font) {
     auto found = atlases_.find(font.Id());
     if (found != atlases_.end()) return found->second;
 
@@ -71,7 +71,7 @@ const FontAtlas& GlCanvasTextures::Atlas(const gfx::GlyphFont& font) {
     // White texels carrying the coverage as alpha: the current colour tints them.
     std::vector<std::uint8_t> texels(static_cast<size_t>(width) * height * 4, 0);
     for (size_t i = 0; i < texels.size(); i += 4) texels[i] = texels[i + 1] = texels[i + 2] = 255;
-    FontAtlas atlas;
+    gfx::FontAtlas atlas;
     atlas.smooth = font.Smooth();
     for (const auto& p : places) {
         const gfx::Glyph& g = *p.glyph;
@@ -80,7 +80,7 @@ const FontAtlas& GlCanvasTextures::Atlas(const gfx::GlyphFont& font) {
                 const size_t at = (static_cast<size_t>(p.y + kPadding + gy) * width + p.x + kPadding + gx) * 4;
                 texels[at + 3] = g.coverage[static_cast<size_t>(gy) * g.width + gx];
             }
-        AtlasCell cell;
+        gfx::AtlasCell cell;
         cell.u0 = float(p.x + kPadding) / width;
         cell.v0 = float(p.y + kPadding) / height;
         cell.u1 = float(p.x + kPadding + g.width) / width;
