@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "gfx/FillRule.h"
 #include "gfx/RowRunMerge.h"
 
 namespace gfx {
@@ -126,21 +127,10 @@ void SmoothLineLayer::Mask(int x, int y, int w, int h, const std::uint8_t* cover
 void SmoothLineLayer::Fill(float x0, float y0, float x1, float y1, const unsigned char rgba[4], const Rect& clip) {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
     const Span s = Limit(clip);
-    // The renderer's rule for centres on an edge, measured: a column whose centre lies on the
-    // left edge is filled, on the right edge not; a row on the bottom edge is filled, on the top
-    // edge not. So columns with x0 <= centre < x1, rows with y0 < centre <= y1. Corners are
-    // first snapped to the renderer's grid of 1/256 pixel, so that a corner just off a centre
-    // decides as there.
-    auto snap = [](float v) { return std::nearbyint(double(v) * 256.0) / 256.0; };
-    const double left = snap(std::min(x0, x1)), right = snap(std::max(x0, x1));
-    const double top = snap(std::min(y0, y1)), bottom = snap(std::max(y0, y1));
-    // Kept within the clip on both sides before becoming ints: a corner may lie anywhere.
-    auto columns = [&](double v) { return int(std::clamp(v, double(s.x0), double(s.x1))); };
-    auto rows = [&](double v) { return int(std::clamp(v, double(s.y0), double(s.y1))); };
-    const int i0 = columns(std::ceil(left - 0.5)), i1 = columns(std::ceil(right - 0.5));
-    const int j0 = rows(std::floor(top - 0.5) + 1), j1 = rows(std::floor(bottom - 0.5) + 1);
-    for (int j = j0; j < j1; ++j)
-        for (int i = i0; i < i1; ++i) Blend(i, j, rgba, 1.0f);
+    // Fully covered, as the renderer fills it (gfx/FillRule.h).
+    const Rect filled = FilledPixels(x0, y0, x1, y1, Rect{s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0});
+    for (int j = filled.y; j < filled.Bottom(); ++j)
+        for (int i = filled.x; i < filled.Right(); ++i) Blend(i, j, rgba, 1.0f);
 }
 
 void SmoothLineLayer::Line(float x1, float y1, float x2, float y2, float width, const unsigned char rgba[4],
