@@ -8,13 +8,12 @@
 // full, so draw what was placed and Clear()); upload rows [0, UsedHeight()) of Pixels(), Width()
 // pixels a row, four bytes a pixel.
 //
-// Pieces are packed on a skyline: each goes to the lowest row where it rests on what was placed
-// before, so tall narrow pieces (a grid's vertical lines) and wide flat ones (its horizontal
-// lines, a curve's runs) share the same rows.
+// Pieces are packed on a skyline (gfx/SkylinePacker.h).
 #include <cstdint>
 #include <vector>
 
 #include "gfx/Canvas.h"
+#include "gfx/SkylinePacker.h"
 #include "gfx/SmoothLineLayer.h"
 
 namespace gfx {
@@ -29,18 +28,12 @@ public:
     // top-left corner there is (x, y). False when it does not fit (nothing copied).
     bool Place(const SmoothLineLayer& layer, const Rect& piece, int& x, int& y);
 
-    int Width() const { return width_; }
-    int UsedHeight() const { return used_; }
+    int Width() const { return packer_.Width(); }
+    int UsedHeight() const { return packer_.UsedHeight(); }
     const std::uint8_t* Pixels() const { return pixels_.data(); }
 
 private:
-    // The skyline: left to right, spans of columns and the first free row below each.
-    struct Span {
-        int x, width, y;
-    };
-    int width_, maxHeight_;
-    int used_ = 0;
-    std::vector<Span> skyline_;
+    SkylinePacker packer_;
     std::vector<std::uint8_t> pixels_;
 };
 
