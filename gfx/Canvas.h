@@ -1,7 +1,8 @@
 #pragma once
 // The 2D drawing layer. One current state (colour, alpha, blend, line width, font, viewport, ...)
 // that every drawing call uses, and a small set of drawing calls. The state lives here, in the
-// base class; a backend (OpenGL for the window, a recorder for tests) only implements the calls.
+// base class; an implementation (gfx/RetainedCanvas.h with its OpenGL or software executor, a
+// recorder for tests) only implements the calls.
 //
 // Pixel convention: coordinates are window pixels with (0, 0) the top-left corner of the
 // top-left pixel, x to the right and y downward; pixel (i, j) covers [i, i+1) x [j, j+1). Areas

@@ -2,16 +2,12 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <GL/glx.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include <SDL.h>
-
 #include "gfx/Rect.h"
-#include "platform/desktop/ScreenDamage.h"
 
 namespace plat {
 
@@ -25,30 +21,10 @@ constexpr int kMaxGrabSide = 16384;
 
 bool Finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
 
-// Any change to the window itself (exposed, shown, restored, moved, focus gained or lost) may have
-// lost its content or changes what the panel shows.
-int WatchWindowEvents(void*, SDL_Event* event) {
-    if (event->type == SDL_WINDOWEVENT) MarkScreenDamaged();
-    return 0;
-}
-
-// Mesa's GLX copies a part of the back buffer to the window without swapping. The back buffer
-// then never loses its content: it is the picture kept between frames, drawn in part and shown in
-// part. nullptr where the driver lacks it; then every changed frame is drawn whole and swapped.
-using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
-CopySubBuffer FindCopySubBuffer() {
-    Display* display = glXGetCurrentDisplay();
-    const char* extensions = display ? glXQueryExtensionsString(display, DefaultScreen(display)) : nullptr;
-    if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return nullptr;
-    return reinterpret_cast<CopySubBuffer>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
-}
-
 }  // namespace
 
 GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     : gfx::RetainedCanvas(window.Width(), window.Height()), window_(window), pacer_(clock, refreshHz) {
-    copySubBuffer_ = FindCopySubBuffer();
     glViewport(0, 0, Width(), Height());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -65,8 +41,6 @@ GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnableClientState(GL_VERTEX_ARRAY);
-    SDL_AddEventWatch(WatchWindowEvents, nullptr);
-    damageSeen_ = ScreenDamageCount();
     GLfloat range[2] = {1, 1};
     glGetFloatv(GL_SMOOTH_LINE_WIDTH_RANGE, range);
     Planner().SetLineWidthRange(range[0], range[1]);
@@ -78,7 +52,6 @@ GlCanvas::GlCanvas(Window& window, Clock& clock, int refreshHz)
 }
 
 GlCanvas::~GlCanvas() {
-    SDL_DelEventWatch(WatchWindowEvents, nullptr);
     if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
 }
 
@@ -225,20 +198,10 @@ gfx::Image GlCanvas::GrabPixmap(int x, int y, int w, int h) {
 }
 
 void GlCanvas::Flip(int sync) {
-    const unsigned damage = ScreenDamageCount();
     bool present = false;
-    const std::vector<gfx::Rect> shown = DrawFrame(damage != damageSeen_, present);
+    const std::vector<gfx::Rect> shown = DrawFrame(window_.Damaged(), present);
     if (sync == -1) pacer_.Pace();
-    if (!present) return;
-    if (copySubBuffer_) {
-        Display* display = glXGetCurrentDisplay();
-        const GLXDrawable drawable = glXGetCurrentDrawable();
-        // OpenGL counts rows from the bottom of the window.
-        for (const gfx::Rect& r : shown) copySubBuffer_(display, drawable, r.x, Height() - (r.y + r.h), r.w, r.h);
-    } else {
-        window_.Swap();
-    }
-    damageSeen_ = damage;
+    if (present) window_.Present(shown);
 }
 
 const gfx::FontAtlas& GlCanvas::FontTextures(const gfx::GlyphFont& font) { return textures_.Atlas(font); }

@@ -1,13 +1,12 @@
 #pragma once
 // The drawing engine's executor on the window's OpenGL context (fixed-function OpenGL 2.1). The
 // engine (gfx/RetainedCanvas.h) records each frame and plans what to draw; this only applies
-// state, uploads textures and submits what it is handed, and presents the frame.
+// state, uploads textures and submits what it is handed. The window presents the frame.
 //
-// Where the driver can show a part of the back buffer without swapping (Mesa's GLX does), the
-// back buffer keeps the picture between frames: only the changed parts are drawn again and only
-// they are copied to the window. Typing in the panel then does not draw the plot again, nor a
-// moving plot the panel. Elsewhere a changed frame is drawn whole and swapped. A read of the
-// frame (GrabPixmap) draws what was recorded so far first, in full.
+// Where the window keeps its back buffer between frames (Window::KeepsBackBuffer), only the
+// changed parts are drawn again and only they are shown: typing in the panel then does not draw
+// the plot again, nor a moving plot the panel. Elsewhere a changed frame is drawn whole and
+// swapped. A read of the frame (GrabPixmap) draws what was recorded so far first, in full.
 #include <cstdint>
 #include <vector>
 
@@ -16,8 +15,6 @@
 #include "platform/Services.h"
 #include "platform/desktop/GlCanvasTextures.h"
 #include "platform/desktop/Window.h"
-
-struct _XDisplay;  // Xlib's Display
 
 namespace plat {
 
@@ -36,7 +33,7 @@ public:
 
 protected:
     const gfx::FontAtlas& FontTextures(const gfx::GlyphFont& font) override;
-    bool KeepsPicture() const override { return copySubBuffer_ != nullptr; }
+    bool KeepsPicture() const override { return window_.KeepsBackBuffer(); }
     void Execute(const gfx::DisplayList& list, gfx::DrawingPlan& plan) override;
 
 private:
@@ -51,9 +48,6 @@ private:
     std::vector<float> pixelQuads_;  // scratch: the pixels of one command as points
     GLuint atlasTexture_ = 0;
     int atlasTextureHeight_ = 0;
-    unsigned damageSeen_ = 0;  // ScreenDamageCount() when last presented
-    // Shows a part of the back buffer; nullptr when the driver cannot.
-    void (*copySubBuffer_)(_XDisplay*, unsigned long, int, int, int, int) = nullptr;
     // The OpenGL state last set, to leave alone what does not change between batches.
     bool stateKnown_ = false;
     gfx::BatchKey applied_;
