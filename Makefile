@@ -1,28 +1,66 @@
 # Two commands do everything on a fresh Debian 12 machine:
 #   make run    installs what is missing, builds, and starts the plotter
-#   make test   installs what is missing, builds, and runs every test (unit and end-to-end)
+#   make test   installs what is missing, builds, and runs the unit, fuzz-replay and end-to-end
+#               tests; it changes nothing outside the checkout and the temporary folder
+# The Makefile is a front for CMake: every build folder below is configured in exactly one rule,
+# once, and CMake keeps it up to date from then on. A plain
+#   cmake -S . -B b && cmake --build b && ctest --test-dir b
+# does the same as make test once scripts/install-deps.sh has run.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # make install PREFIX=...: where the program, its resources and its desktop files go (DESTDIR,
 # when set, is put in front of it, for packaging).
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test bench install deb screenshot clean
-.PHONY: sanitize fuzz fuzz-build fuzz-corpus reliability
+.PHONY: all deps build run test test-package bench install deb screenshot clean
+.PHONY: sanitize sanitize-build fuzz fuzz-build fuzz-corpus reliability
 
 # Reliability (see the README): the whole test suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the libFuzzer targets of fuzz/, each in a build folder of its own.
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# The Debian package and make install are built in folders of their own, so that neither the
+# package's flags nor an installation prefix ever reach the developer's build/.
+DEB_BUILD ?= build-deb
+INSTALL_BUILD ?= build-install
+BUILD_FOLDERS = $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(INSTALL_BUILD)
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
+# ---- the configure rules, one per build folder ----
+$(BUILD)/CMakeCache.txt: | deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+$(ASAN_BUILD)/CMakeCache.txt: | deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURVEMILL_SANITIZE=ON -DCURVEMILL_BENCH=OFF >/dev/null
+
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCURVEMILL_FUZZ=ON -DCURVEMILL_SANITIZE=ON -DCURVEMILL_TESTS=OFF -DCURVEMILL_BENCH=OFF >/dev/null
+
+# For the prefix /usr, with the compiler and linker flags Debian builds its packages with
+# (hardening included), without the tests and benchmarks.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+$(DEB_BUILD)/CMakeCache.txt: | deps
+	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCURVEMILL_TESTS=OFF -DCURVEMILL_BENCH=OFF -DCURVEMILL_SANITIZE=OFF \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
+
+# The prefix is compiled in (the program looks for its resources there, and the manual page names
+# it), so this folder's one setting, the prefix, is given again on every make install.
+install-configure: | deps
+	@cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX)) \
+	  -DCURVEMILL_TESTS=OFF -DCURVEMILL_BENCH=OFF >/dev/null
+.PHONY: install-configure
+
+# ---- what the folders are used for ----
+build: $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j$(JOBS)
 
 run: build
@@ -31,37 +69,31 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE bench
 
-# The in-process benchmarks, then the running program's cost beside a minimal window; both run
-# to the end, and either one's broken budget fails the target.
+# The Debian package built, linted, installed, started and purged: it changes the machine (as root
+# or with password-less sudo; skipped otherwise), so it is not part of make test. CI runs it.
+test-package: build
+	@bash tests/package/test_deb.sh $(BUILD)/curvemill
+
+# The in-process benchmarks, the running program's cost beside a minimal window, and the time a
+# save keeps the user waiting; all run to the end, and any one's broken budget fails the target.
+# The idle figures are a few clock ticks a second, so the running cost is measured over 20 s.
 bench: build
-	@status=0; bench/run.sh $(BUILD)/curvemill-bench || status=1; bench/window-cost.sh $(BUILD) || status=1; exit $$status
+	@status=0; bench/run.sh $(BUILD)/curvemill-bench || status=1; bench/window-cost.sh $(BUILD) 20 || status=1; \
+	  bench/save-latency.sh $(BUILD) || status=1; exit $$status
 
-# The prefix is compiled in (the program looks for its resources there), so it is set before
-# building.
-install: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX)) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target curvemill
-	@cmake --install $(BUILD)
+install: install-configure
+	@cmake --build $(INSTALL_BUILD) -j$(JOBS) --target curvemill
+	@cmake --install $(INSTALL_BUILD)
 
-# The Debian package, $(BUILD)/curvemill_<version>_<arch>.deb, built in a folder of its own for the
-# prefix /usr, with the compiler and linker flags Debian builds its packages with (hardening
-# included), without the tests and benchmarks.
-DEB_BUILD ?= build-deb
-DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-deb: deps
-	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCURVEMILL_TESTS=OFF -DCURVEMILL_BENCH=OFF -DCURVEMILL_SANITIZE=OFF \
-	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
-	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
+# The Debian package, $(BUILD)/curvemill_<version>_<arch>.deb.
+deb: $(DEB_BUILD)/CMakeCache.txt
 	@cmake --build $(DEB_BUILD) -j$(JOBS) --target curvemill
 	@rm -f $(DEB_BUILD)/curvemill_*.deb
 	@cd $(DEB_BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log >&2; exit 1; }
 	@mkdir -p $(BUILD) && cp $(DEB_BUILD)/curvemill_*.deb $(BUILD)/ && ls $(BUILD)/curvemill_*.deb
 
 # Redraws docs/screenshot.png, the picture at the top of the README, with the real program.
-screenshot: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+screenshot: $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j$(JOBS) --target curvemill
 	@scripts/screenshot.sh $(BUILD)/curvemill
 
@@ -69,17 +101,16 @@ screenshot: deps
 # the real program loads (Mesa, GTK, fontconfig) keep memory to the end that it would report.
 # The sanitized program is slower (its own drawing code, the curves' too, is instrumented), so its
 # end-to-end tests run one at a time: two side by side starved each other's dialogs and clicks.
-sanitize: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURVEMILL_SANITIZE=ON -DCURVEMILL_BENCH=OFF >/dev/null
+sanitize-build: $(ASAN_BUILD)/CMakeCache.txt
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
+
+sanitize: sanitize-build
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j$(JOBS) -LE 'bench|e2e'
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j1 -L e2e
 
-fuzz-build: deps
-	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCURVEMILL_FUZZ=ON -DCURVEMILL_SANITIZE=ON -DCURVEMILL_TESTS=OFF -DCURVEMILL_BENCH=OFF >/dev/null
+fuzz-build: $(FUZZ_BUILD)/CMakeCache.txt
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_expressions fuzz_input
 
 # Each target for FUZZ_SECONDS seconds (make fuzz FUZZ_SECONDS=600 for a longer run).
@@ -93,4 +124,4 @@ fuzz-corpus: fuzz-build
 reliability: sanitize fuzz
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD_FOLDERS)

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <utility>
+
 #include "platform/NumberText.h"
 #include "platform/ResourcePath.h"
 #include "plot/ViewMapping.h"
@@ -49,18 +51,37 @@ bool App::Frame() {
     if (input.KeyHit(27)) return false;
     if (input.AppTerminate()) return false;
 
+    // Counted in every frame, drawn or not.
+    const int rate = Rate.FrameRate(platform_.clock.Millisecs());
+    // Only a pass without input can be a repeat, or make the next one: the others write nothing
+    // down, so a drag or a moving slider pays nothing for it.
+    const bool quiet = input.Quiet();
+    if (quiet) CaptureState(before_);
+    if (quiet && still_.known && rate == still_.rate && before_ == still_.state &&
+        Kit.TipShown(platform_.clock.Millisecs()) == still_.tip && canvas.RepeatFrame(-1))
+        return true;
+
     canvas.Cls();
     Graph.DrawGrid();
     Exprs.EvalDraw();
     Gui.Update();
 
-    canvas.DrawText(plat::FormatInt(Rate.FrameRate(platform_.clock.Millisecs())), 1, 1);
+    canvas.DrawText(plat::FormatInt(rate), 1, 1);
     if (Graph.MouseOver()) {
         // The read-out uses this frame's pointer and the view as this frame's navigation left it.
         canvas.DrawText("X:" + plat::FormatG9(plot::ReadoutX(Graph, Gui.Mx)), 1, 10);
         canvas.DrawText("Y:" + plat::FormatG9(plot::ReadoutY(Graph, Gui.My)), 1, 20);
     }
     canvas.Flip(-1);
+
+    still_.known = false;
+    if (quiet) {
+        CaptureState(after_);
+        still_.known = after_ == before_;
+        std::swap(still_.state, after_);
+    }
+    still_.rate = rate;
+    still_.tip = Kit.TipShown(Kit.Now());
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "app/FrameRateCounter.h"
 #include "expr/tEval.h"
 #include "kit/Context.h"
+#include "kit/StateKey.h"
 #include "panel/tGui.h"
 #include "gfx/GlyphFont.h"
 #include "gfx/Platform.h"
@@ -23,11 +24,31 @@ public:
 
     // Escape and the close request are checked first; then one whole frame runs and is
     // presented. Returns false, without running a frame, once the user has asked to quit.
+    //
+    // A frame is a function of the state it starts from (everything CaptureState writes), the
+    // input it takes and the clock (the frame-rate figure, the tip's timer). When the last drawn
+    // frame took no input and left its state as it found it, a frame that again takes no input
+    // from that same state, with the same figure and tip, would draw the same picture and leave
+    // the same state: it is not run, and the canvas shows the last picture again instead.
     bool Frame();
     int Run();
 
 private:
+    // Everything a frame's drawing and handling read, besides the input and the clock: the
+    // committed texts, on/off and bold flags of every slot (a slot may call any other), the
+    // parameters, the view, the panel's sampled pointer and drag, the whole widget kit, and the
+    // drawing state the frame starts in (FrameState.cpp).
+    void CaptureState(kit::StateKey& key) const;
+
     plat::Platform& platform_;
+    // The last drawn frame, when it took no input and ended in the state it started from.
+    struct StillFrame {
+        bool known = false;
+        kit::StateKey state;
+        int rate = 0;
+        bool tip = false;
+    } still_;
+    kit::StateKey before_, after_;  // this frame's, kept to be written again without allocating
 
 public:
     std::vector<std::vector<int>> SlotColors;

@@ -20,11 +20,15 @@ void EnterResourceFolder() {
         std::fprintf(stderr, "curvemill-bench: res/ not found; fonts and skin fall back to defaults\n");
 }
 
-BenchApp::BenchApp() : null_(std::make_unique<NullCanvas>()), platform_(services_.With(*null_)) {
+BenchApp::BenchApp()
+    : counting_(std::make_unique<fake::CountingCanvas>()),
+      platform_{*counting_,         services_.input,      clock_, services_.out, services_.dialogs,
+                services_.clipboards, {"curvemill-bench"}} {
     app_ = std::make_unique<app::App>(platform_);
 }
 
-BenchApp::BenchApp(gfx::Canvas& canvas, plat::Input& input) : platform_(services_.With(canvas, &input)) {
+BenchApp::BenchApp(gfx::Canvas& canvas, plat::Input& input)
+    : platform_{canvas, input, clock_, services_.out, services_.dialogs, services_.clipboards, {"curvemill-bench"}} {
     app_ = std::make_unique<app::App>(platform_);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "bench/NullPlatform.h"
+#include "support/Fakes.h"
 
 namespace bench {
 
@@ -16,15 +16,15 @@ void EnterResourceFolder();
 
 class BenchApp {
 public:
-    // Over the null canvas.
+    // Over the counting canvas, which draws nothing.
     BenchApp();
-    // Over a canvas and input owned elsewhere (the window's), with the same quiet services.
+    // Over a canvas and input owned elsewhere (the window's), with the same services.
     BenchApp(gfx::Canvas& canvas, plat::Input& input);
 
     app::App& App() { return *app_; }
-    // Counts drawing calls when running over the null canvas; 0 otherwise.
-    long long DrawCalls() const { return null_ ? null_->calls : 0; }
-    // The input benchmarks script (over the null canvas).
+    // Counts drawing calls when running over the counting canvas; 0 otherwise.
+    long long DrawCalls() const { return counting_ ? counting_->calls : 0; }
+    // The input benchmarks script (over the counting canvas).
     fake::ScriptedInput& Input() { return services_.input; }
 
     // Every slot switched on with its default text, lower-cased, as ticking its box does.
@@ -38,8 +38,11 @@ public:
     void PointerOverPlot();
 
 private:
-    std::unique_ptr<NullCanvas> null_;
-    QuietServices services_;
+    std::unique_ptr<fake::CountingCanvas> counting_;
+    // Nothing happens unless a benchmark scripts it: no keys, no buttons, no wheel, no close; no
+    // dialog answers, and what the program prints is kept.
+    fake::Services services_;
+    fake::SteadyClock clock_;
     plat::Platform platform_;
     std::unique_ptr<app::App> app_;
 };

@@ -28,7 +28,7 @@ namespace {
 // make theirs in between.
 struct RenderWindow {
     std::unique_ptr<plat::Window> window;
-    MonotonicClock clock;
+    fake::SteadyClock clock;
     std::unique_ptr<plat::GlCanvas> canvas;
     std::unique_ptr<plat::SdlInput> input;
     std::string error;
@@ -53,7 +53,7 @@ struct RenderWindow {
 RenderWindow* SharedWindow(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
-        state.SkipWithError("no X display: run under xvfb-run, or use make bench, which starts one");
+        state.SkipWithError("no X display: run bench/run.sh (make bench), which starts one");
         return nullptr;
     }
     static RenderWindow window;

@@ -3,8 +3,10 @@
 # virtual display at the same time, so that the machine's load falls on both alike. Measured from
 # outside through /proc: CPU time (user + system, all threads) as a share of one core, and the
 # peak resident memory. Every figure is judged against the minimal window's of the same run:
-#   idle       ten slots on, pointer still: at most 0.4 times the window (2 % of a core where
-#              the window takes 5 %)
+#   idle       ten slots on, pointer still, once off the window and once over the plot (the
+#              read-out shown): each at most 0.1 times the window (half a percent of a core
+#              where the window takes 5 %); measure over 20 s or more (bench/window-cost.sh
+#              build 20), or a single clock tick decides it
 #   dragging   ten slots on, the view dragged by a pixel every frame: at most 2 times the window
 #   slider     ten slots on, the slider of b dragged by a pixel every frame (slot 5's curve
 #              follows it): at most 2 times the window
@@ -72,6 +74,10 @@ switched=$(lines)
 [ "$switched" = 10 ] || { echo "window-cost: $switched of 10 slots were switched on" >&2; exit 1; }
 
 read -r idle_program idle_minimal <<<"$(shares)"
+# Still over the plot square, the read-out of the pointer shown.
+xdotool mousemove --window "$wid" 300 200
+sleep 1
+read -r inside_program inside_minimal <<<"$(shares)"
 program_peak=$(peak_kb "$program_pid")
 minimal_peak=$(peak_kb "$minimal_pid")
 
@@ -119,8 +125,11 @@ ok() { awk "BEGIN { exit !($1) }" && echo 1 || echo 0; }
 echo
 echo "Running cost beside the minimal window (same display, same $seconds s; CPU as % of one core):"
 check "idle, ten slots on / minimal window" \
-  "$idle_program % / $idle_minimal % = $(awk -v a="$idle_program" -v b="$idle_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 0.4)" \
-  "$(ok "$idle_minimal > 0 && $idle_program <= 0.4 * $idle_minimal")"
+  "$idle_program % / $idle_minimal % = $(awk -v a="$idle_program" -v b="$idle_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 0.1)" \
+  "$(ok "$idle_minimal > 0 && $idle_program <= 0.1 * $idle_minimal")"
+check "idle over the plot / minimal window" \
+  "$inside_program % / $inside_minimal % = $(awk -v a="$inside_program" -v b="$inside_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 0.1)" \
+  "$(ok "$inside_minimal > 0 && $inside_program <= 0.1 * $inside_minimal")"
 check "dragging, ten slots on / minimal window" \
   "$drag_program % / $drag_minimal % = $(awk -v a="$drag_program" -v b="$drag_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 2)" \
   "$(ok "$drag_minimal > 0 && $drag_program <= 2 * $drag_minimal")"

@@ -20,12 +20,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS curvemill RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The fonts are not committed; scripts/install-fonts.sh puts them in res/.
-install(CODE "foreach(font coders_crux.ttf 04B_03__.ttf)
-  if(NOT EXISTS \"${CMAKE_SOURCE_DIR}/res/\${font}\")
-    message(FATAL_ERROR \"res/\${font} is missing: run scripts/install-fonts.sh first\")
-  endif()
-endforeach()")
+# The fonts are placed in res/ by the build (CMakeLists.txt), which the program's target waits for.
 install(FILES res/coders_crux.ttf res/04B_03__.ttf DESTINATION ${CMAKE_INSTALL_DATADIR}/curvemill/res)
 install(DIRECTORY res/Skin2 DESTINATION ${CMAKE_INSTALL_DATADIR}/curvemill/res)
 install(FILES data/${CURVEMILL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -34,13 +34,7 @@ private:
 // Prints "fuzz check failed: <what>" and aborts when `ok` is false.
 void Require(bool ok, const std::string& what);
 
-// The state every frame must leave behind, checked after each App::Frame:
-// - drawing state white, alpha 1, line width 1;
-// - Scale positive (or infinite), never NaN; both offsets finite;
-// - on/off and bold flags 0 or 1, the kept cursor position not negative;
-// - the error box empty, or "f" + a slot digit + ": " + a message (the slot may have been
-//   switched off by the panel update that ran after the tracing), unless the user typed into the
-//   box during this frame.
+// Requires the rules of every frame (support/FrameCheck.h) after an App::Frame.
 void CheckFrame(const app::App& app, const fake::Rig& rig);
 
 }  // namespace fuzz

@@ -52,4 +52,6 @@ const GlyphFont& Canvas::CurrentFont() const {
 int Canvas::TextWidth(const std::string& utf8) const { return CurrentFont().TextWidth(utf8); }
 int Canvas::TextHeight() const { return CurrentFont().Height(); }
 
+bool Canvas::RepeatFrame(int) { return false; }
+
 }  // namespace gfx

@@ -93,6 +93,13 @@ public:
     virtual Image GrabPixmap(int x, int y, int w, int h) = 0;
     // Presents the frame; sync -1 paces it in software to the refresh rate.
     virtual void Flip(int sync) = 0;
+    // In place of a whole frame, for a caller that knows the frame would be the same picture as
+    // the one presented last: shows that picture again without anything being drawn, paced as
+    // Flip(sync), and returns true. Returns false, having done nothing, when the frame must be
+    // drawn and flipped as usual: something was drawn already since the last Flip, or the layer
+    // cannot show the last picture again (it has none, or the window lost it and only a redraw
+    // brings it back). A layer that keeps no picture always answers false.
+    virtual bool RepeatFrame(int sync);
 
 protected:
     DrawState state_;

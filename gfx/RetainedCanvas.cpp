@@ -201,6 +201,14 @@ void RetainedCanvas::SubmitNow() {
     mustPresent_ = true;
 }
 
+bool RetainedCanvas::CanRepeatFrame() const {
+    // Drawing already recorded this frame (in a batch still open, too), and the frames that must
+    // be drawn whatever they hold (the first, those after the texture cache was dropped), take
+    // the usual way.
+    return list_.commands.empty() && list_.lines.empty() && list_.triangles.empty() && list_.textured.empty() &&
+           list_.pixels.empty() && list_.glyphs.empty() && !mustPresent_ && forcedFrames_ <= 0;
+}
+
 std::vector<Rect> RetainedCanvas::DrawFrame(bool damaged, bool& present) {
     list_.Flush();
     for (const Command& c : list_.commands) tiles_.Add(c.area, c.fingerprint);

@@ -49,6 +49,9 @@ protected:
     // Draws what was recorded so far, in full, at once; the frame will be shown. For a read of the
     // picture, or before the executor changes a texture the recording names.
     void SubmitNow();
+    // Whether the frame may be the last picture shown again, untouched: nothing was recorded
+    // since the last Flip and no frame is due to be drawn whole.
+    bool CanRepeatFrame() const;
     // Makes the next `frames` frames be drawn whole (the recordings before cannot be compared).
     void ForceWholeFrames(int frames) { forcedFrames_ = std::max(forcedFrames_, frames); }
     // A batch of textured quads in the current state.

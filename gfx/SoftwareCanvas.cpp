@@ -116,6 +116,13 @@ void SoftwareCanvas::Flip(int) {
     ++presented_;
 }
 
+bool SoftwareCanvas::RepeatFrame(int) {
+    if (!CanRepeatFrame() || (damaged_ && !keepsPicture_)) return false;
+    if (damaged_) shown_.rgba = back_.rgba;
+    damaged_ = false;
+    return true;
+}
+
 void SoftwareCanvas::Blend(int x, int y, const unsigned char rgba[4], int mode) {
     std::uint8_t* p = PixelAt(back_, x, y);
     const int a = rgba[3];

@@ -29,6 +29,8 @@ public:
     // Opaque RGBA of the picture drawn so far; parts outside read as black.
     Image GrabPixmap(int x, int y, int w, int h) override;
     void Flip(int sync) override;
+    // Shows the last picture again, as Canvas::RepeatFrame says.
+    bool RepeatFrame(int sync) override;
 
     // What the window shows, opaque RGBA.
     const Image& Shown() const { return shown_; }

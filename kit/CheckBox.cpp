@@ -45,4 +45,11 @@ void CheckBox::OnMouseUp(int button, int, int, bool over) {
     Raise(EVENT_CHANGE, value_);
 }
 
+void CheckBox::WriteState(StateKey& key) const {
+    Gadget::WriteState(key);
+    key.Add(label_);
+    key.Add(value_);
+    key.Add(pressed_);
+}
+
 }  // namespace kit

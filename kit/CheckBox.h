@@ -15,6 +15,7 @@ public:
     void SetValue(int v) { value_ = v ? 1 : 0; }  // raises no event
     const std::string& GetLabel() const { return label_; }
     void Draw(Painter& painter) override;
+    void WriteState(StateKey& key) const override;
     void OnMouseDown(int button, int mx, int my) override;
     void OnMouseUp(int button, int mx, int my, bool over) override;
 

@@ -15,6 +15,7 @@
 
 #include "kit/Gadget.h"
 #include "kit/Skin.h"
+#include "kit/StateKey.h"
 #include "gfx/Canvas.h"
 #include "gfx/GlyphFont.h"
 #include "platform/Input.h"
@@ -88,6 +89,14 @@ public:
     int WheelDelta() const { return wheelDelta_; }
     std::uint32_t Now() const { return now_; }
     Gadget* Hovered() const { return hovered_; }
+
+    // ---- telling that a frame would change nothing ----
+    // Writes the kit's whole state that drawing and input handling read: every widget's, the
+    // focus, the pointer and buttons as last seen, the events waiting, the tip's timer, the fonts
+    // by identity. The skin, loaded once at start-up, is left out.
+    void WriteState(StateKey& key) const;
+    // Whether a Refresh at `now`, with the state as it is, draws a tip.
+    bool TipShown(std::uint32_t now) const;
 
 private:
     friend class Gadget;

@@ -37,6 +37,18 @@ bool Gadget::AttachChild(Gadget* child) {
     return true;
 }
 
+void Gadget::WriteState(StateKey& key) const {
+    for (int v : {x_, y_, w_, h_, gadgetColor_.r, gadgetColor_.g, gadgetColor_.b, textColor_.r, textColor_.g,
+                  textColor_.b, focusColor_.r, focusColor_.g, focusColor_.b, tipDelayMs_})
+        key.Add(v);
+    key.Add(name_);
+    key.Add(static_cast<const void*>(parent_));
+    key.Add(static_cast<int>(children_.size()));
+    for (const Gadget* child : children_) key.Add(static_cast<const void*>(child));
+    key.Add(transparent_);
+    key.Add(tip_);
+}
+
 void Gadget::Raise(int id, int data) {
     if (owner_) owner_->Push({this, id, owner_->PointerX(), owner_->PointerY(), data});
 }

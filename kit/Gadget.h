@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/Kit.h"
+#include "kit/StateKey.h"
 
 namespace kit {
 
@@ -84,6 +85,9 @@ public:
     virtual int ClientX() const { return 0; }
     virtual int ClientY() const { return 0; }
     virtual void Draw(Painter& painter) = 0;
+    // Writes everything the gadget's drawing and its handling of input read, so that a frame
+    // can tell that nothing about it changed. Each kind adds its own fields to the base's.
+    virtual void WriteState(StateKey& key) const;
     // Mouse: press and release of a button (1 left, 2 right, 3 middle) over this gadget, the
     // pointer moving while a button pressed on it is held, and every frame while it is held.
     // The release goes to the gadget the button was pressed on; `over` tells whether the

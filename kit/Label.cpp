@@ -20,4 +20,9 @@ void Label::Draw(Painter& painter) {
     painter.Text(text_, static_cast<float>(b.x), CentredTextTop(b.y, b.h, painter.Measure().Height()), TextColor());
 }
 
+void Label::WriteState(StateKey& key) const {
+    Gadget::WriteState(key);
+    key.Add(text_);
+}
+
 }  // namespace kit

@@ -14,6 +14,7 @@ public:
     const std::string& GetText() const { return text_; }
     bool TakesFocus() const override { return false; }
     void Draw(Painter& painter) override;
+    void WriteState(StateKey& key) const override;
 
 private:
     std::string text_;

@@ -22,4 +22,9 @@ void Panel::Draw(Painter& painter) {
     painter.DrawPart(painter.GetSkin().panel, Bounds(), GadgetColor());
 }
 
+void Panel::WriteState(StateKey& key) const {
+    Gadget::WriteState(key);
+    key.Add(Scrollbars);
+}
+
 }  // namespace kit

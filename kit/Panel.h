@@ -18,6 +18,7 @@ public:
     int ClientY() const override;
     bool TakesFocus() const override { return false; }
     void Draw(Painter& painter) override;
+    void WriteState(StateKey& key) const override;
 };
 
 }  // namespace kit

@@ -201,4 +201,12 @@ void Slider::Draw(Painter& painter) {
     painter.DrawPart(skin.sliderButton, place(ButtonOffset(), 0, ButtonLength(), track), GadgetColor());
 }
 
+void Slider::WriteState(StateKey& key) const {
+    Gadget::WriteState(key);
+    for (int v : {min_, max_, interval_, value_, grabOffset_, repeatDirection_}) key.Add(v);
+    key.Add(vertical_);
+    key.Add(dragging_);
+    key.Add(nextRepeat_);
+}
+
 }  // namespace kit

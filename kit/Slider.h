@@ -26,6 +26,7 @@ public:
     bool IsVertical() const { return vertical_; }
 
     void Draw(Painter& painter) override;
+    void WriteState(StateKey& key) const override;
     void OnMouseDown(int button, int mx, int my) override;
     void OnMouseUp(int button, int mx, int my, bool over) override;
     void OnMouseDrag(int mx, int my) override;

@@ -289,4 +289,15 @@ void TextBox::Draw(Painter& painter) {
     painter.PopClip();
 }
 
+void TextBox::WriteState(StateKey& key) const {
+    Gadget::WriteState(key);
+    // The measured character edges are left out: they follow from the text and the font.
+    key.Add(text_);
+    key.Add(cursor_);
+    key.Add(anchor_);
+    key.Add(scroll_);
+    key.Add(textAtFocus_);
+    key.Add(selecting_);
+}
+
 }  // namespace kit

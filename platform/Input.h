@@ -42,6 +42,11 @@ public:
 
     // The widget kit's keyboard stream since the kit last took it.
     virtual std::vector<KeyStroke> TakeKeyStrokes() = 0;
+
+    // True when the last Poll brought nothing at all (no key, button, pointer, wheel, text or
+    // close event) and no key or button reads as down: nothing new for the program since the
+    // frame before. An input that cannot tell answers false.
+    virtual bool Quiet() { return false; }
 };
 
 }  // namespace plat

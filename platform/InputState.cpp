@@ -6,6 +6,7 @@
 namespace plat {
 
 void InputState::KeyPressed(int code, bool repeat) {
+    eventsSinceEnd_ = true;
     if (!ValidKey(code)) return;
     const int generic = GenericModifierOf(code);
     // Control held before this press; a Control key's own press is not "with Control".
@@ -26,10 +27,12 @@ void InputState::KeyPressed(int code, bool repeat) {
 }
 
 void InputState::KeyReleased(int vk) {
+    eventsSinceEnd_ = true;
     if (ValidKey(vk)) keys_.held[vk] = false;
 }
 
 void InputState::TextTyped(const std::string& utf8) {
+    eventsSinceEnd_ = true;
     if (utf8.empty()) return;
     strokes_.push_back(Stroke(KeyStroke::Text));
     strokes_.back().text = utf8;
@@ -45,6 +48,7 @@ KeyStroke InputState::Stroke(KeyStroke::Kind kind) const {
 }
 
 void InputState::ButtonPressed(int button) {
+    eventsSinceEnd_ = true;
     if (!ValidButton(button)) return;
     buttons_.held[button] = true;
     buttons_.pressedSinceEnd[button] = true;
@@ -52,22 +56,31 @@ void InputState::ButtonPressed(int button) {
 }
 
 void InputState::ButtonReleased(int button) {
+    eventsSinceEnd_ = true;
     if (ValidButton(button)) buttons_.held[button] = false;
 }
 
 void InputState::PointerMoved(int x, int y) {
+    // The window reports the pointer outside it in every poll, moved or not.
+    if (x == mouseX_ && y == mouseY_) return;
+    eventsSinceEnd_ = true;
     mouseX_ = x;
     mouseY_ = y;
 }
 
 void InputState::WheelTurned(int notches) {
+    eventsSinceEnd_ = true;
     wheelPosition_ += notches;
     wheelSinceRead_ += notches;
 }
 
-void InputState::CloseRequested() { closeRequested_ = true; }
+void InputState::CloseRequested() {
+    eventsSinceEnd_ = true;
+    closeRequested_ = true;
+}
 
 void InputState::ReleaseAll() {
+    eventsSinceEnd_ = true;
     keys_.held.fill(false);
     keys_.pressedSinceEnd.fill(false);
     buttons_.held.fill(false);
@@ -85,14 +98,19 @@ bool InputState::Held(int key) const {
 }
 
 void InputState::EndOfEvents() {
+    bool anyDown = false;
     for (int key = 0; key < kKeyCount; ++key) {
         keys_.downThisFrame[key] = keys_.pressedSinceEnd[key] || Held(key);
         keys_.pressedSinceEnd[key] = false;
+        anyDown = anyDown || keys_.downThisFrame[key];
     }
     for (int b = 0; b < kButtonCount; ++b) {
         buttons_.downThisFrame[b] = buttons_.pressedSinceEnd[b] || buttons_.held[b];
         buttons_.pressedSinceEnd[b] = false;
+        anyDown = anyDown || buttons_.downThisFrame[b];
     }
+    quiet_ = !eventsSinceEnd_ && !anyDown && !closeRequested_;
+    eventsSinceEnd_ = false;
 }
 
 int InputState::KeyHit(int vk) {

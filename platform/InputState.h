@@ -30,7 +30,7 @@ public:
     void TextTyped(const std::string& utf8);
     void ButtonPressed(int button);
     void ButtonReleased(int button);
-    void PointerMoved(int x, int y);
+    void PointerMoved(int x, int y);  // to where it already was: nothing happened
     void WheelTurned(int notches);
     void CloseRequested();
     // The window lost the keyboard and the pointer (a modal dialog took them): nothing counts as
@@ -54,6 +54,9 @@ public:
     std::vector<KeyStroke> TakeKeyStrokes();
     // Whether any mouse button is held now (the window then captures the pointer).
     bool AnyButtonHeld() const;
+    // Nothing came between the last two EndOfEvents() and nothing reads as down: see
+    // Input::Quiet.
+    bool Quiet() const { return quiet_; }
 
     static constexpr int kKeyCount = 256;
     static constexpr int kButtonCount = 8;  // buttons 1..7
@@ -79,6 +82,8 @@ private:
     int wheelSinceRead_ = 0;
     bool closeRequested_ = false;
     std::vector<KeyStroke> strokes_;
+    bool eventsSinceEnd_ = false;  // any event at all, even one that changed nothing
+    bool quiet_ = false;
 };
 
 }  // namespace plat

@@ -21,6 +21,7 @@ public:
     int MouseZ() override { return state_.MouseZ(); }
     bool AppTerminate() override { return state_.AppTerminate(); }
     std::vector<KeyStroke> TakeKeyStrokes() override { return state_.TakeKeyStrokes(); }
+    bool Quiet() override { return state_.Quiet(); }
 
 protected:
     InputState state_;

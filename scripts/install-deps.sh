@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, running, testing, benchmarking and packaging need,
-# then puts the two TrueType fonts where the program looks for them.
+# and a locale with a decimal comma. The build copies the two fonts from their packages itself.
 # Idempotent: quiet and quick when everything is already present.
 set -euo pipefail
-
-here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   build-essential cmake pkg-config
@@ -40,4 +38,3 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
   $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
-"$here/scripts/install-fonts.sh"

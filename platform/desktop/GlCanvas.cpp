@@ -204,6 +204,17 @@ void GlCanvas::Flip(int sync) {
     if (present) window_.Present(shown);
 }
 
+bool GlCanvas::RepeatFrame(int sync) {
+    if (!CanRepeatFrame()) return false;
+    // A window that lost its content gets it back from the kept back buffer; a swapped one has
+    // nothing kept to show, so the frame is drawn again.
+    const bool damaged = window_.Damaged();
+    if (damaged && !window_.KeepsBackBuffer()) return false;
+    if (sync == -1) pacer_.Pace();
+    if (damaged) window_.Present({Whole()});
+    return true;
+}
+
 const gfx::FontAtlas& GlCanvas::FontTextures(const gfx::GlyphFont& font) { return textures_.Atlas(font); }
 
 void GlCanvas::Execute(const gfx::DisplayList& list, gfx::DrawingPlan& plan) {

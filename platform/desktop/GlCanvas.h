@@ -30,6 +30,8 @@ public:
     gfx::Image GrabPixmap(int x, int y, int w, int h) override;
     // sync -1: waits for the frame's turn, then presents; any other value presents at once.
     void Flip(int sync) override;
+    // Shows the last picture again, as Canvas::RepeatFrame says.
+    bool RepeatFrame(int sync) override;
 
 protected:
     const gfx::FontAtlas& FontTextures(const gfx::GlyphFont& font) override;

@@ -134,6 +134,18 @@ void KeepRecentFilesUnwritten() {
     // The class reference is kept for the rest of the run, so the change stays.
 }
 
+// A button activated from the keyboard (Enter on a dialog's default button) is shown pressed for a
+// quarter of a second before it acts. A save went through that twice: Enter reaches the chooser's
+// Save button, and once the chooser has checked the name it activates that button again, so every
+// save waited half a second for nothing (and a replacement a quarter more, on the question's
+// Replace). Here an activated button acts at once, as a click on it does. Set before any button
+// is made, so every kind of button inherits it.
+void ActivateButtonsAtOnce() {
+    auto* buttons = static_cast<GtkButtonClass*>(gtk->g_type_class_ref(gtk->gtk_button_get_type()));
+    buttons->activate = [](GtkButton* button) { gtk->gtk_button_clicked(button); };
+    // The class reference is kept for the rest of the run, so the change stays.
+}
+
 }  // namespace
 
 GtkDialogs::GtkDialogs(std::string title, SDL_Window* window)
@@ -153,13 +165,21 @@ bool GtkDialogs::GtkReady() {
         gtk->gtk_disable_setlocale();
         gtk_ = gtk->gtk_init_check(nullptr, nullptr) ? Gtk::Ready : Gtk::Unavailable;
         if (gtk_ == Gtk::Unavailable) std::fprintf(stderr, "GTK could not start: no dialogs\n");
-        if (gtk_ == Gtk::Ready) KeepRecentFilesUnwritten();
+        if (gtk_ == Gtk::Ready) {
+            KeepRecentFilesUnwritten();
+            ActivateButtonsAtOnce();
+        }
     }
     return gtk_ == Gtk::Ready;
 }
 
+void GtkDialogs::DestroyDismissed() {
+    if (dismissed_) gtk->gtk_widget_destroy(std::exchange(dismissed_, nullptr));
+}
+
 void GtkDialogs::Dismiss(GtkWidget* dialog) {
-    gtk->gtk_widget_destroy(dialog);
+    gtk->gtk_widget_hide(dialog);
+    dismissed_ = dialog;
     // Nothing runs GTK's main loop between dialogs: without draining, the box stays on screen.
     while (gtk->gtk_events_pending()) gtk->gtk_main_iteration();
     // The box lay over the plot: what it covered is drawn again.
@@ -173,6 +193,7 @@ void GtkDialogs::Dismiss(GtkWidget* dialog) {
 std::string GtkDialogs::RequestFile(const std::string& title, const std::string& filter, bool save,
                                     const std::string& path) {
     if (!GtkReady()) return {};
+    DestroyDismissed();
     GtkWidget* dialog = gtk->gtk_file_chooser_dialog_new(
         ValidUtf8(title).c_str(), nullptr,
         save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
@@ -202,6 +223,7 @@ void GtkDialogs::Notify(const std::string& text, bool serious) {
         std::fflush(stderr);
         return;
     }
+    DestroyDismissed();
     GtkWidget* dialog = gtk->gtk_message_dialog_new(
         nullptr, GTK_DIALOG_MODAL, serious ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO, GTK_BUTTONS_OK,
         "%s", ValidUtf8(text).c_str());

@@ -24,11 +24,15 @@ public:
 
 private:
     bool GtkReady();
-    // Destroys a dialog that gtk_dialog_run returned from and hands the keyboard back.
+    // Takes a dialog that gtk_dialog_run returned from off the screen and hands the keyboard
+    // back. Destroying it (a file chooser takes tens of milliseconds) waits for the next dialog,
+    // so that what the user chose is acted on first.
     void Dismiss(GtkWidget* dialog);
+    void DestroyDismissed();
 
     std::string title_;
     SDL_Window* window_;
+    GtkWidget* dismissed_ = nullptr;
     enum class Gtk { NotTried, Ready, Unavailable } gtk_ = Gtk::NotTried;
 };
 

@@ -18,7 +18,7 @@ namespace plat {
     X(g_free) X(g_utf8_make_valid) X(g_get_current_dir) X(g_path_is_absolute) X(g_build_filename)    \
     X(g_file_test) X(g_signal_connect_data) X(gdk_window_focus) X(gtk_disable_setlocale)             \
     X(gtk_init_check) X(gtk_events_pending) X(gtk_main_iteration) X(gtk_widget_get_window)          \
-    X(gtk_widget_destroy) X(gtk_widget_show) X(gtk_window_set_modal) X(gtk_window_set_keep_above)    \
+    X(gtk_widget_destroy) X(gtk_widget_show) X(gtk_widget_hide) X(gtk_window_set_modal) X(gtk_window_set_keep_above)    \
     X(gtk_window_set_position) X(gtk_window_set_title) X(gtk_dialog_run)                            \
     X(gtk_dialog_set_default_response) X(gtk_file_filter_new) X(gtk_file_filter_set_name)           \
     X(gtk_file_filter_add_pattern) X(gtk_file_chooser_dialog_new) X(gtk_file_chooser_add_filter)     \
@@ -26,7 +26,7 @@ namespace plat {
     X(gtk_file_chooser_set_do_overwrite_confirmation) X(gtk_file_chooser_set_local_only)            \
     X(gtk_file_chooser_get_filename) X(gtk_message_dialog_new) X(gtk_image_new_from_icon_name)      \
     X(gtk_message_dialog_set_image) X(gtk_dialog_response) X(g_unix_signal_add) X(g_source_remove)  \
-    X(g_type_class_ref) X(gtk_recent_manager_get_type)
+    X(g_type_class_ref) X(gtk_recent_manager_get_type) X(gtk_button_get_type) X(gtk_button_clicked)
 
 struct GtkLibrary {
 #define CURVEMILL_GTK_POINTER(name) decltype(&::name) name = nullptr;

@@ -1,14 +1,15 @@
 // The pointer and the wheel going wild for thousands of frames at the far ends of the zoom range,
-// with every slot traced: the view stays usable, every frame leaves the drawing state as it
-// found it, and every line the program prints is a finite number.
+// with every slot traced: the view stays usable, every frame keeps the rules of every frame
+// (support/FrameCheck.h), and every line the program prints is a finite number.
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "panel/TextRules.h"
 #include "platform/Keys.h"
+#include "support/FrameCheck.h"
 
 namespace {
 
@@ -34,26 +35,22 @@ protected:
         CheckedFrame();
     }
 
-    // One frame, then everything a frame must leave behind.
+    // One frame, then everything a frame must leave behind, a view still usable (a finite scale),
+    // no drawing call with a NaN coordinate, and every line printed a finite number.
     void CheckedFrame() {
         const size_t printed = rig.out.lines.size();
         Frame();
-        const gfx::DrawState& s = rig.canvas.State();
-        ASSERT_TRUE(s.r == 255 && s.g == 255 && s.b == 255) << "colour " << s.r << "," << s.g << "," << s.b;
-        ASSERT_EQ(s.alpha, 1.0f);
-        ASSERT_EQ(s.lineWidth, 1.0f);
-        ASSERT_TRUE(std::isfinite(graph().Scale) && graph().Scale > 0.0f) << graph().Scale;
-        ASSERT_TRUE(std::isfinite(graph().Offset[0]) && std::isfinite(graph().Offset[1]))
-            << graph().Offset[0] << "," << graph().Offset[1];
+        ASSERT_EQ(fake::FrameFault(*app, rig), "");
+        ASSERT_TRUE(std::isfinite(graph().Scale)) << graph().Scale;
+        for (const fake::DrawCall& call : rig.canvas.calls) {
+            ASSERT_FALSE(std::isnan(call.x1) || std::isnan(call.y1) || std::isnan(call.x2) || std::isnan(call.y2))
+                << "a drawing call " << call.op << " with a NaN coordinate";
+        }
         for (size_t k = printed; k < rig.out.lines.size(); ++k) {
             const std::string& line = rig.out.lines[k];
             char* end = nullptr;
             const double value = std::strtod(line.c_str(), &end);
             ASSERT_TRUE(!line.empty() && *end == '\0' && std::isfinite(value)) << "printed \"" << line << '"';
-        }
-        for (const fake::DrawCall& call : rig.canvas.calls) {
-            ASSERT_FALSE(std::isnan(call.x1) || std::isnan(call.y1) || std::isnan(call.x2) || std::isnan(call.y2))
-                << "a drawing call " << call.op << " with a NaN coordinate";
         }
     }
 

@@ -6,6 +6,8 @@
 set -euo pipefail
 
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# The display, the window wait and poll_until, shared with the measuring scripts.
+source "$E2E_ROOT/scripts/private-display.sh"
 
 e2e_fail() {
   echo "FAIL: $*" >&2
@@ -45,47 +47,40 @@ e2e_begin_display() {
   e2e_display
 }
 
-# Xvfb picks a free display itself and writes its number once it is ready. -noreset: by default
-# the server resets whenever its last client leaves (a program that quit, an xdotool call), and a
-# client connecting during the reset is refused; the program then finds no display.
 e2e_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$E2E_TMP/display" 2>/dev/null &
-  E2E_XVFB=$!
-  for _ in $(seq 1 250); do
-    [ -s "$E2E_TMP/display" ] && break
-    sleep 0.02
-  done
-  [ -s "$E2E_TMP/display" ] || e2e_fail "Xvfb did not start"
-  export DISPLAY=":$(tr -d '[:space:]' < "$E2E_TMP/display")"
+  private_display_start e2e "$E2E_TMP"
+  E2E_XVFB=$xvfb_pid
 }
 
-# Starts the program in a folder (the project root by default, where res/ is). E2E_REDIRECT, when
-# set, is run in the program's shell just before it starts, to change its standard descriptors
-# (for instance 'exec >&-').
+# The window is mapped before the first frame is presented; the panel (never black) shows the
+# first frame.
+e2e_first_frame() {
+  import -window "$E2E_WID" "$E2E_TMP/first.png" 2>/dev/null &&
+    [ "$(convert "$E2E_TMP/first.png" -crop 400x400+550+50 +repage -format '%[fx:mean>0.02]' info:)" = 1 ]
+}
+
+# Starts the program in a folder (the project root by default, where res/ is), and returns once
+# its first frame shows. E2E_REDIRECT, when set, is run in the program's shell just before it
+# starts, to change its standard descriptors (for instance 'exec >&-'). With E2E_FRAME_NOTES=1
+# every presented frame is noted (scripts/frame-notes.c, preloaded; e2e_swaps counts them).
 e2e_launch() {
-  local folder=$1
-  export HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/.local/share" XDG_CONFIG_HOME="$E2E_TMP/home/.config"
-  export XDG_CACHE_HOME="$E2E_TMP/home/.cache" XDG_RUNTIME_DIR="$E2E_TMP/run"
-  export MESA_SHADER_CACHE_DISABLE=true NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
-  mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  local folder=$1 preload=""
   E2E_OUT="$E2E_TMP/stdout" E2E_ERR="$E2E_TMP/stderr"
-  ( cd "$folder" && eval "${E2E_REDIRECT:-}" && exec "$E2E_BIN" ) >"$E2E_OUT" 2>"$E2E_ERR" &
+  if [ -n "${E2E_FRAME_NOTES:-}" ]; then
+    [ -f "$E2E_TMP/notes.so" ] || cc -shared -fPIC -o "$E2E_TMP/notes.so" "$E2E_ROOT/scripts/frame-notes.c" -ldl ||
+      e2e_fail "cannot build the frame notes"
+    export CURVEMILL_NOTES="$E2E_TMP/notes"
+    : >"$CURVEMILL_NOTES"
+    # A sanitized build wants its runtime loaded before any other preloaded library.
+    preload=$(ldd "$E2E_BIN" | awk '/libasan/ { print $3 }')
+    preload="${preload:+$preload }$E2E_TMP/notes.so"
+  fi
+  ( cd "$folder" && eval "${E2E_REDIRECT:-}" && if [ -n "$preload" ]; then export LD_PRELOAD="$preload"; fi &&
+    exec "$E2E_BIN" ) >"$E2E_OUT" 2>"$E2E_ERR" &
   E2E_PID=$!
-  E2E_WID=""
-  for _ in $(seq 1 250); do
-    E2E_WID=$(xdotool search --onlyvisible --pid "$E2E_PID" --name '^Curvemill  v0.3$' 2>/dev/null | head -n 1 || true)
-    [ -n "$E2E_WID" ] && break
-    kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program exited during start-up"
-    sleep 0.02
-  done
-  [ -n "$E2E_WID" ] || e2e_fail "no window appeared"
-  # The window maps before the first frame is presented; wait until the panel shows.
-  for _ in $(seq 1 100); do
-    import -window "$E2E_WID" "$E2E_TMP/first.png" 2>/dev/null &&
-      [ "$(convert "$E2E_TMP/first.png" -crop 400x400+550+50 +repage -format '%[fx:mean>0.02]' info:)" = 1 ] && break
-    sleep 0.05
-  done
-  sleep 0.2
+  E2E_WID=$(private_display_window e2e "$E2E_PID" 2>"$E2E_TMP/window-wait") ||
+    e2e_fail "$(cat "$E2E_TMP/window-wait")"
+  e2e_poll 20 e2e_first_frame || e2e_fail "the window never showed its first frame"
 }
 
 # Ends the program started last, so that another can be started in the same display.
@@ -105,20 +100,57 @@ e2e_panel() {
 E2E_SLOT_COLOURS=(255,99,71 244,164,96 154,205,50 0,255,127 72,209,204 135,206,250 147,112,219
                   219,112,147 221,225,40 0,122,184)
 
-# Pointer and keys. Coordinates are client-area pixels.
-e2e_move() { xdotool mousemove --window "$E2E_WID" "$1" "$2"; sleep "${3:-0.05}"; }
-e2e_click() { e2e_move "$1" "$2"; xdotool click 1; sleep 0.1; }
-e2e_key() { xdotool key --delay 30 "$@"; sleep 0.1; }
-e2e_type() { xdotool type --delay 30 "$1"; sleep 0.1; }
-# A chord held long enough for the program to see it, as a person would press it.
-e2e_chord() { xdotool keydown "$1"; sleep 0.05; xdotool key "$2"; sleep 0.05; xdotool keyup "$1"; sleep 0.1; }
-e2e_frames() { sleep "${1:-0.1}"; }
+# Pointer and keys. Coordinates are client-area pixels. None of them waits for the program: the X
+# server hands it the events in the order they were sent, and a test then polls for what they
+# should show (e2e_shot_until, e2e_wait_line, e2e_checkpoint). e2e_move's optional third argument
+# is a time the pointer rests there, for behaviour that depends on time at rest (tips).
+e2e_move() { xdotool mousemove --window "$E2E_WID" "$1" "$2"; [ -z "${3:-}" ] || sleep "$3"; }
+e2e_click() { e2e_move "$1" "$2"; xdotool click 1; }
+e2e_key() { xdotool key --delay 30 "$@"; }
+e2e_type() { xdotool type --delay 30 "$1"; }
+# A chord held across frames, as a person would press it.
+e2e_chord() { xdotool keydown "$1" sleep 0.05 key "$2" sleep 0.05 keyup "$1"; }
+# Waits until the program has drawn what it was given: two screenshots in a row show the same
+# picture, the frame-rate figure (which changes once a second) aside. The argument, once a fixed
+# time, is ignored. On a heavily loaded machine a frame can take a second and a screenshot as
+# long, so the wait may be long; it ends as soon as the picture is still.
+e2e_frames() {
+  E2E_STILL_LAST=""
+  e2e_poll 30 e2e_same_picture_twice || e2e_fail "the window's picture never came to rest in 30 s"
+}
+e2e_same_picture_twice() {
+  local signature
+  signature=$(import -window "$E2E_WID" png:- 2>/dev/null |
+    convert - -fill black -draw 'rectangle 0,0 60,18' -format '%#' info: 2>/dev/null) || return 1
+  [ -n "$signature" ] || return 1
+  [ "$signature" = "$E2E_STILL_LAST" ] && return 0
+  E2E_STILL_LAST=$signature
+  return 1
+}
+# Frames presented so far (E2E_FRAME_NOTES).
+e2e_swaps() { grep -c '^swap ' "$CURVEMILL_NOTES" 2>/dev/null || true; }
+e2e_swapped_since() { [ "$(e2e_swaps)" -ge "$(($1 + 2))" ]; }
+# Moves the pointer to a place where the picture changes (over the plot the read-out follows the
+# pointer; off it, the read-out goes) and waits until two frames have been presented since: one
+# may be the frame-rate figure's change (once a second at most), so the other shows the move. The
+# move has been handled, and the next input lands in a later frame.
+e2e_move_seen() {
+  local before
+  before=$(e2e_swaps)
+  e2e_move "$1" "$2"
+  e2e_poll 30 e2e_swapped_since "$before" || e2e_fail "no frames were presented after the pointer moved to ($1, $2)"
+}
+# Types a file name into a GTK file dialog. GTK checks a typed name asynchronously and enables
+# Save only then (Return before that does nothing); it prints nothing and its button shows no
+# state a screenshot tells reliably, so this is the one fixed wait left: 200 ms were enough on an
+# idle machine, twice that under load.
+e2e_dialog_name() { e2e_type "$1"; sleep 0.4; }
 # e2e_park puts the pointer off the window. Without a window manager the keyboard focus reverts
 # to the root when a dialog goes away, and keys then reach whatever window is under the pointer:
 # with the pointer parked, keys reach the program only when it took the focus back. Above the
 # window's top-right corner, because SDL reports a pointer that left the window at the nearest
 # edge pixel, here (999, 0) in the panel, away from the plot square and its read-out.
-e2e_park() { xdotool mousemove 1275 5; sleep 0.05; }
+e2e_park() { xdotool mousemove 1275 5; }
 
 # A screenshot of the client area.
 e2e_shot() { import -window "$E2E_WID" "$1" 2>/dev/null || e2e_fail "screenshot failed"; }
@@ -190,66 +222,45 @@ e2e_colours_in() {
 # (default 5); fails when it never does. Frames under load can be slow, so tests poll rather than
 # sleep a fixed time.
 e2e_shot_until() {
-  local shot=$1; shift
-  local deadline=$(( $(date +%s%N) + ${E2E_POLL:-5} * 1000000000 ))
-  while :; do
-    e2e_shot "$shot"
-    "$@" && return 0
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.03
-  done
+  E2E_SHOT=$1
+  shift
+  e2e_poll "${E2E_POLL:-5}" e2e_shot_and "$@"
 }
+e2e_shot_and() { e2e_shot "$E2E_SHOT" && "$@"; }
+
+# The one deadline wait of the tests: poll_until (scripts/private-display.sh).
+e2e_poll() { poll_until "$@"; }
 
 # The program's standard output, line ends removed.
 e2e_lines() { tr -d '\r' < "$E2E_OUT"; }
 # Waits until a line equal to $1 has been printed.
-e2e_wait_line() {
-  for _ in $(seq 1 100); do
-    e2e_lines | grep -qxF -- "$1" && return 0
-    sleep 0.05
-  done
-  e2e_fail "the line '$1' was never printed"
-}
-# Waits (at most 5 s) until at least $1 lines have been printed.
+e2e_printed() { e2e_lines | grep -qxF -- "$1"; }
+e2e_wait_line() { e2e_poll 10 e2e_printed "$1" || e2e_fail "the line '$1' was never printed"; }
+# Waits until at least $1 lines have been printed.
+e2e_has_lines() { [ "$(e2e_lines | wc -l)" -ge "$1" ]; }
 e2e_wait_lines() {
-  local deadline=$(( $(date +%s%N) + 5000000000 ))
-  while [ "$(e2e_lines | wc -l)" -lt "$1" ]; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || e2e_fail "only $(e2e_lines | wc -l) lines were printed, not $1"
-    sleep 0.05
-  done
+  e2e_poll 10 e2e_has_lines "$1" || e2e_fail "only $(e2e_lines | wc -l) lines were printed, not $1"
 }
 e2e_alive() { kill -0 "$E2E_PID" 2>/dev/null; }
 # Waits for the program to end and leaves its exit status in E2E_STATUS.
+e2e_gone() { ! e2e_alive; }
 e2e_wait_exit() {
-  for _ in $(seq 1 100); do
-    if ! e2e_alive; then
-      E2E_STATUS=0
-      wait "$E2E_PID" 2>/dev/null || E2E_STATUS=$?
-      E2E_PID=""
-      return 0
-    fi
-    sleep 0.05
-  done
-  e2e_fail "the program did not exit"
+  e2e_poll 10 e2e_gone || e2e_fail "the program did not exit"
+  E2E_STATUS=0
+  wait "$E2E_PID" 2>/dev/null || E2E_STATUS=$?
+  E2E_PID=""
 }
 
 # Waits until the line $1 has been printed $2 times; $3 explains a failure.
+e2e_counted() { [ "$(e2e_count "$1")" -ge "$2" ]; }
 e2e_wait_count() {
-  for _ in $(seq 1 100); do
-    [ "$(e2e_count "$1")" -ge "$2" ] && return 0
-    sleep 0.05
-  done
+  e2e_poll 10 e2e_counted "$1" "$2" && return 0
   e2e_fail "${3:-the line '$1' was printed $(e2e_count "$1") times, not $2}"
 }
 e2e_count() { e2e_lines | grep -cxF -- "$1" || true; }
 # Waits until more than $1 lines have been printed.
 e2e_wait_more_lines() {
-  local deadline
-  deadline=$(e2e_deadline 5)
-  while [ "$(e2e_lines | wc -l)" -le "$1" ]; do
-    e2e_in_time "$deadline" || e2e_fail "nothing was printed after line $1"
-    sleep 0.02
-  done
+  e2e_poll 10 e2e_has_lines $(($1 + 1)) || e2e_fail "nothing was printed after line $1"
 }
 
 # Proves that keys reach the program and that everything before them has been handled: copying
@@ -258,59 +269,49 @@ E2E_MARKS=0
 e2e_checkpoint() {
   E2E_MARKS=$((E2E_MARKS + 1))
   e2e_key shift+Home
+  # The program reads the modifiers once a frame: Shift+Home must be drawn before Control goes
+  # down, or a slow frame reads it as Control+Shift+Home and selects nothing.
+  e2e_frames
   e2e_chord ctrl c
   e2e_wait_count "Added Clip: $1" "$E2E_MARKS" "keys do not reach the program (Ctrl+C number $E2E_MARKS printed nothing)"
 }
 
-# A moment $1 seconds from now, for e2e_in_time: waits that spawn several processes per round
-# are bounded by time, not by a count of rounds, which a loaded machine stretches.
-e2e_deadline() { echo $(( $(date +%s%N) + ${1%.*} * 1000000000 )); }
-e2e_in_time() { [ "$(date +%s%N)" -lt "$1" ]; }
+# A moment $1 seconds from now, and whether it is still ahead: for the few waits that do more
+# than poll one condition (e2e_poll is the rule).
+e2e_deadline() { echo $(( $(poll_now_us) + $(poll_seconds_us "$1") )); }
+e2e_in_time() { [ "$(poll_now_us)" -lt "$1" ]; }
 
 # Other windows (dialogs, message boxes). Ids of the visible windows now, one per line.
-e2e_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort || true; }
+e2e_windows() { xdotool search --all --onlyvisible --name '' 2>/dev/null | sort || true; }
 # Waits for a visible window that is not the program's main window nor in the list $1 (from
 # e2e_windows), larger than GTK's 1x1 helper windows and, when $2 is given, with a name matching
 # the pattern $2. Leaves its id in E2E_FOUND. $3 names the window in the failure message.
-e2e_wait_window() {
-  local known="$E2E_WID"$'\n'"$1" wid size deadline
-  deadline=$(e2e_deadline 10)
-  while e2e_in_time "$deadline"; do
-    for wid in $(e2e_windows); do
-      grep -qxF -- "$wid" <<< "$known" && continue
-      [ -z "${2:-}" ] || xdotool getwindowname "$wid" 2>/dev/null | grep -qE -- "$2" || continue
-      size=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: //p')
-      [ -n "$size" ] && [ "$size" != 1x1 ] || continue
-      E2E_FOUND=$wid
-      return 0
-    done
-    e2e_alive || e2e_fail "the program exited while ${3:-a window '${2:-}'} was awaited"
-    sleep 0.02
+e2e_new_window() {
+  local wid size
+  for wid in $(e2e_windows); do
+    grep -qxF -- "$wid" <<< "$E2E_KNOWN" && continue
+    [ -z "$2" ] || xdotool getwindowname "$wid" 2>/dev/null | grep -qE -- "$2" || continue
+    size=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: //p')
+    [ -n "$size" ] && [ "$size" != 1x1 ] || continue
+    E2E_FOUND=$wid
+    return 0
   done
-  e2e_fail "${3:-a new window '${2:-}'} did not appear"
+  e2e_alive || e2e_fail "the program exited while $1 was awaited"
+  return 1
+}
+e2e_wait_window() {
+  E2E_KNOWN="$E2E_WID"$'\n'"$1"
+  local what=${3:-a window '${2:-}'}
+  e2e_poll 10 e2e_new_window "$what" "${2:-}" || e2e_fail "$what did not appear"
 }
 # Waits until the window $1 is no longer on screen (a dialog answered on a loaded machine, or in a
 # sanitized build, can take several seconds to go).
-e2e_wait_closed() {
-  local deadline
-  deadline=$(e2e_deadline 15)
-  while e2e_in_time "$deadline"; do
-    e2e_windows | grep -qxF -- "$1" || return 0
-    sleep 0.02
-  done
-  e2e_fail "the window $1 stayed open"
-}
+e2e_window_gone() { ! e2e_windows | grep -qxF -- "$1"; }
+e2e_wait_closed() { e2e_poll 15 e2e_window_gone "$1" || e2e_fail "the window $1 stayed open"; }
 # Waits until the window $1 has the keyboard focus (nobody else gives it when there is no window
 # manager; the program's dialogs take it themselves once mapped).
-e2e_wait_focus() {
-  local deadline
-  deadline=$(e2e_deadline 5)
-  while e2e_in_time "$deadline"; do
-    [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ] && return 0
-    sleep 0.02
-  done
-  e2e_fail "the window $1 never got the keyboard focus"
-}
+e2e_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
+e2e_wait_focus() { e2e_poll 5 e2e_has_focus "$1" || e2e_fail "the window $1 never got the keyboard focus"; }
 
 # The CLIPBOARD selection of the test's display, seen from another program.
 # xclip keeps serving the text until someone else takes the selection; -quiet keeps it in the
@@ -319,14 +320,9 @@ e2e_clip_put() {
   printf '%s' "$1" | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
   e2e_track $!
   # xclip returns before it owns the selection.
-  local deadline
-  deadline=$(e2e_deadline 3)
-  while e2e_in_time "$deadline"; do
-    [ "$(e2e_clip_get)" = "$1" ] && return 0
-    sleep 0.02
-  done
-  e2e_fail "xclip did not take the clipboard"
+  e2e_poll 3 e2e_clip_is "$1" || e2e_fail "xclip did not take the clipboard"
 }
+e2e_clip_is() { [ "$(e2e_clip_get)" = "$1" ]; }
 e2e_clip_get() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
 
 # Mean row of the coloured pixels (curves; the grid and the texts are grey) in column $2 of the

@@ -16,6 +16,7 @@ select_all() { e2e_key End shift+Home; }
 copy_expect() {
   local before
   before=$(e2e_count "Added Clip: $1")
+  e2e_frames  # the selection drawn before Control goes down (see e2e_checkpoint)
   e2e_chord ctrl c
   e2e_wait_count "Added Clip: $1" $((before + 1))
   [ "$(e2e_clip_get)" = "$1" ] || e2e_fail "xclip reads '$(e2e_clip_get)' after copying '$1'"
@@ -38,14 +39,15 @@ e2e_wait_line 1
 e2e_click "$box_x" "$box_y"
 select_all
 
-# The first Ctrl+V pastes nothing and prints nothing; the second pastes over the selection.
+# The first Ctrl+V pastes nothing and prints nothing; the second pastes over the selection. Keys
+# are handled in order, so once the second has printed, the first has been handled too.
 e2e_chord ctrl v
-sleep 0.3
-[ -z "$(e2e_lines | grep -v '^1$')" ] || e2e_fail "the first Ctrl+V did something"
 e2e_chord ctrl v
 e2e_wait_line "pasted Clip: sin(x)"
-# Not committed yet: some frames later the slot still draws its old expression.
-sleep 0.2
+[ "$(e2e_lines | tr '\n' ' ')" = "1 pasted Clip: sin(x) " ] ||
+  e2e_fail "two Ctrl+V printed '$(e2e_lines | tr '\n' ' ')': the first did something"
+# Not committed yet: once the window is at rest the slot still draws its old expression.
+e2e_frames
 e2e_shot "$shot"
 curve_near 328 249.6 || e2e_fail "the paste was committed without Enter"
 e2e_key Return
@@ -72,14 +74,11 @@ paste_case() {
   # shellcheck disable=SC2086
   e2e_key $1
   lines_before=$(e2e_lines | wc -l)
+  e2e_frames
   e2e_chord ctrl v
   want=$(printf 'pasted Clip: %s' "$2")
-  for _ in $(seq 1 100); do
-    got=$(e2e_lines | tail -n +$((lines_before + 1)))
-    [ "$got" = "$want" ] && break
-    sleep 0.05
-  done
-  [ "$got" = "$want" ] || e2e_fail "pasting '$2' printed '$got'"
+  printed_since() { got=$(e2e_lines | tail -n +$((lines_before + 1))); [ "$got" = "$want" ]; }
+  e2e_poll 5 printed_since || e2e_fail "pasting '$2' printed '$got'"
   e2e_key Return
   curve_at 328 "$4" "after pasting '$2'"
   select_all
@@ -95,8 +94,7 @@ e2e_clip_put 'x*x'
 lines_before=$(e2e_lines | wc -l)
 e2e_click $((E2E_PX + 355)) $((E2E_PY + 314))
 e2e_chord ctrl c
-for _ in $(seq 1 50); do [ -z "$(e2e_clip_get)" ] && break; sleep 0.05; done
-[ -z "$(e2e_clip_get)" ] || e2e_fail "Ctrl+C in a Min box left '$(e2e_clip_get)' on the clipboard"
+e2e_poll 3 e2e_clip_is '' || e2e_fail "Ctrl+C in a Min box left '$(e2e_clip_get)' on the clipboard"
 [ "$(e2e_lines | wc -l)" -eq "$lines_before" ] || e2e_fail "Ctrl+C in a Min box printed '$(e2e_lines | tail -n 1)'"
 
 e2e_alive || e2e_fail "the program ended"

@@ -43,7 +43,7 @@ e2e_shot_until "$shot" diagonal_drawn || e2e_fail "slot 0's curve y = x is not d
 click_expr_end 0
 e2e_key End BackSpace
 e2e_type "0.5"
-e2e_frames 0.3
+e2e_frames
 e2e_shot "$shot"
 diagonal_drawn || e2e_fail "the curve changed before Enter"
 e2e_key Return

@@ -33,9 +33,7 @@ open_dialog() {
   dialog=$E2E_FOUND
   e2e_wait_focus "$dialog"
 }
-# GTK checks a typed name asynchronously; Return right after typing finds Save not yet enabled
-# (200 ms were enough on an idle machine).
-enter_name() { e2e_type "$1"; sleep 0.4; }
+enter_name() { e2e_dialog_name "$1"; }
 
 # Width, height, bit depth, colour type and interlace method from the IHDR chunk, then the zlib
 # level class (FLEVEL) of the first IDAT chunk: 1 stands for levels 2 to 5, 2 for the default 6.
@@ -72,16 +70,10 @@ check_saved() {
   facts=$(png_facts "$png")
   [ "$facts" = "500 500 8 6 0 1" ] ||
     e2e_fail "$png: width height depth colour-type interlace level-class are '$facts', not '500 500 8 6 0 1'"
-  # The dialog lay over the window: give the program a few frames to paint it again (on a
-  # loaded machine a frame can take long).
-  sleep 0.1
-  for _ in $(seq 1 30); do
-    e2e_shot "$shot"
-    diff=$(differing_pixels "$png" "$shot")
-    [ "$diff" = 0 ] && break
-    sleep 0.1
-  done
-  [ "$diff" = 0 ] || e2e_fail "$png differs from the screen in $diff pixels (E2E_KEEP=1 keeps both)"
+  # The dialog lay over the window: the program paints it again within some frames (on a loaded
+  # machine a frame can take long).
+  matches_file() { diff=$(differing_pixels "$png" "$shot"); [ "$diff" = 0 ]; }
+  e2e_shot_until "$shot" matches_file || e2e_fail "$png differs from the screen in $diff pixels (E2E_KEEP=1 keeps both)"
   convert "$png" -alpha off "$flat"
   [ "$(e2e_curve_row "$flat" 328)" != none ] || e2e_fail "$png shows no curve"
   [ "$(e2e_count_colour "$flat" 40x14+0+0 255,255,255)" -eq 0 ] ||

@@ -14,41 +14,27 @@ box_x=950 box_y=13  # slot 0's expression box
 clip_put_file() {
   xclip -quiet -i -selection clipboard < "$1" >/dev/null 2>&1 &
   e2e_track $!
-  for _ in $(seq 1 100); do
-    timeout 5 xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1" && return 0
-    sleep 0.05
-  done
-  e2e_fail "xclip did not take the clipboard"
+  serving() { timeout 5 xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1"; }
+  e2e_poll 10 serving "$1" || e2e_fail "xclip did not take the clipboard"
 }
 
 pasted() { e2e_lines | grep -ac '^pasted Clip: ' || true; }
 copied() { e2e_lines | grep -ac '^Added Clip: ' || true; }
-wait_more() {
-  local what=$1 count=$2
-  for _ in $(seq 1 200); do
-    [ "$("$what")" -gt "$count" ] && return 0
-    e2e_alive || e2e_fail "the program ended"
-    sleep 0.05
-  done
-  e2e_fail "no new '$what' line"
-}
+more_than() { e2e_alive || e2e_fail "the program ended"; [ "$("$1")" -gt "$2" ]; }
+wait_more() { e2e_poll 10 more_than "$1" "$2" || e2e_fail "no new '$1' line"; }
 select_all() { e2e_key End; e2e_key shift+Home; }
 
 # The box's text, copied to the clipboard with Ctrl+C and printed by the program. The keys of one
-# frame share its modifiers, so when a slow frame (a box of megabytes, a loaded machine) reads
-# Shift+Home and the Control of the copy together, Home counts as a Control chord and selects
-# nothing: a copy that comes back empty is tried again, twice at most.
+# frame share its modifiers, so the selection must have been drawn (the window at rest) before
+# the Control of the copy goes down: read with it, Home would count as a Control chord.
 box_text() {
-  local before text
-  for _ in 1 2 3; do
-    before=$(copied)
-    select_all
-    e2e_chord ctrl c
-    wait_more copied "$before"
-    text=$(e2e_lines | grep -a '^Added Clip: ' | tail -n 1 | sed 's/^Added Clip: //')
-    [ -z "$text" ] || break
-  done
-  printf '%s\n' "$text"
+  local before
+  before=$(copied)
+  select_all
+  e2e_frames
+  e2e_chord ctrl c
+  wait_more copied "$before"
+  e2e_lines | grep -a '^Added Clip: ' | tail -n 1 | sed 's/^Added Clip: //'
 }
 
 # Serves the file $2 on the clipboard, pastes it over the whole text of box 0, and checks that
@@ -59,9 +45,14 @@ paste_case() {
   clip_put_file "$file"
   e2e_click "$box_x" "$box_y"
   select_all
+  e2e_frames  # the selection drawn before the Control of the paste goes down (see box_text)
   before=$(pasted)
   e2e_chord ctrl v
   wait_more pasted "$before"
+  if [ -z "$first_paste_checked" ]; then
+    [ "$(pasted)" -eq 1 ] || e2e_fail "the first Ctrl+V of the run pasted"
+    first_paste_checked=1
+  fi
   # Keys in the box trim it; the paste itself keeps blanks at the ends.
   expected=$(tr -cd "$allowed" < "$served" | sed 's/^ *//; s/ *$//')
   got=$(box_text)
@@ -70,14 +61,14 @@ paste_case() {
   echo "$what: pasted ${#got} characters" >&2
 }
 
-# The first Ctrl+V of a run only brings the clipboard into being.
+# The first Ctrl+V of a run only brings the clipboard into being (checked once the next paste,
+# handled after it, has printed).
 e2e_click "$box_x" "$box_y"
 e2e_chord ctrl v
-sleep 0.2
-[ "$(pasted)" -eq 0 ] || e2e_fail "the first Ctrl+V pasted"
 
 # Text beyond ASCII: only the ASCII characters of the expression alphabet stay.
 printf 'Größe: SIN(x)·2 − π ≤ 3 日本 😀 +x Ω\n' > "$E2E_TMP/unicode"
+first_paste_checked=""
 paste_case "non-ASCII text" "$E2E_TMP/unicode" "$E2E_TMP/unicode"
 
 # Every byte value but NUL, in random order.
@@ -106,7 +97,7 @@ done
 e2e_key Return
 e2e_click 546 11
 e2e_wait_line 1
-sleep 0.5
+e2e_frames
 e2e_click 546 11
 e2e_wait_line 0
 e2e_alive || e2e_fail "the program ended"
@@ -123,12 +114,12 @@ kill -STOP "${E2E_HELPERS[-1]}"
 e2e_click "$box_x" "$box_y"
 select_all
 before=$(pasted)
-e2e_chord ctrl v
-sleep 1.5
-[ "$(pasted)" -eq "$before" ] || e2e_fail "a clipboard that never came was pasted"
 copies=$(copied)
+e2e_chord ctrl v
+# Handled after the paste gave up: once the copy has printed, the paste is over.
 e2e_chord ctrl c
 wait_more copied "$copies"
+[ "$(pasted)" -eq "$before" ] || e2e_fail "a clipboard that never came was pasted"
 [ "$(e2e_lines | grep -a '^Added Clip: ' | tail -n 1)" = "Added Clip: x*x" ] ||
   e2e_fail "the box changed: $(e2e_lines | grep -a '^Added Clip: ' | tail -n 1 | cut -c 1-80)"
 kill -CONT "${E2E_HELPERS[-1]}"

@@ -45,8 +45,7 @@ open_dialog() {
   dialog=$E2E_FOUND
   e2e_wait_focus "$dialog"
 }
-# GTK enables Save a moment after the name is typed.
-enter_name() { e2e_type "$1"; sleep 0.2; }
+enter_name() { e2e_dialog_name "$1"; }
 # Saves to $1; $2 = "confirm" when the dialog will ask before replacing an existing file.
 save_as() {
   open_dialog

@@ -16,27 +16,33 @@ e2e_display
 # One pan step: press, one pointer move, release. The press and the move each arrive in a frame
 # of their own, so the offsets printed do not depend on how fast the frames come.
 pan() {
-  e2e_move "$1" "$2" 0.3
+  e2e_move_seen "$1" "$2"
   local printed
   printed=$(e2e_lines | wc -l)
   xdotool mousedown 1
   # The frame that sees the press prints the offset unchanged; only then the move, so that it
   # lands in a frame of its own however slowly the frames come.
   e2e_wait_more_lines "$printed"
-  e2e_move "$3" "$4" 0.1
-  # The release gets frames of its own too: a click right after it, in the same frame, would
-  # read as the button still held.
-  xdotool mouseup 1; sleep 0.5
+  # Every frame with the button held prints the offset; the move changes it.
+  local held
+  held=$(e2e_lines | tail -n 1)
+  moved() { [ "$(e2e_lines | tail -n 1)" != "$held" ]; }
+  e2e_move "$3" "$4"
+  e2e_poll 10 moved || e2e_fail "the offset stayed '$held' after the move to ($3, $4)"
+  # The release gets frames of its own too (a press in the same frame would read as the button
+  # still held): every press that follows waits for frames after its own pointer move.
+  xdotool mouseup 1
 }
 
 # The locale is the program's only: the tools that watch it keep theirs.
 session() {
   local name=$1 locale=$2
-  LC_ALL=$locale LANG=$locale LANGUAGE=${locale%%_*} e2e_launch "$E2E_ROOT"
+  LC_ALL=$locale LANG=$locale LANGUAGE=${locale%%_*} E2E_FRAME_NOTES=1 e2e_launch "$E2E_ROOT"
   tr '\0' '\n' < "/proc/$E2E_PID/environ" | grep -qxF "LC_ALL=$locale" || e2e_fail "$name: the program runs without LC_ALL=$locale"
   pan 200 200 213 207
   pan 100 300 37 211
-  e2e_click 546 11
+  e2e_move_seen 546 11
+  xdotool click 1
   e2e_wait_line 1
   # The help box: GTK starts now, and with it any locale switching it would do.
   local before
@@ -49,9 +55,10 @@ session() {
   e2e_wait_closed "$box"
   pan 300 100 311 133
   pan 50 450 400 20
-  e2e_click 546 11
+  e2e_move_seen 546 11
+  xdotool click 1
   e2e_wait_line 0
-  e2e_move 123 456 0.3
+  e2e_move_seen 123 456
   e2e_shot "$E2E_TMP/$name.png"
   # The frame-rate figure at (1, 1) reaches into the read-out's rows and changes from run to run.
   convert "$E2E_TMP/$name.png" -fill black -draw "rectangle 0,0,39,13" -crop 200x22+0+9 +repage \

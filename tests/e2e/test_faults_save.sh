@@ -56,26 +56,20 @@ save_as() {
   e2e_wait_window "" '^Save Image$'
   dialog=$E2E_FOUND
   e2e_wait_focus "$dialog"
-  e2e_type "$1"
-  sleep 0.2
+  e2e_dialog_name "$1"
   before=$(e2e_windows)
   xdotool key Return
-  deadline=$(e2e_deadline 15)  # GTK is slow to start in a sanitized build on a busy machine
-  # On a busy machine GTK may not have taken the typed name when Return came: pressed again
-  # after 3 s of neither closing nor asking.
-  again=$(e2e_deadline 3)
-  while e2e_windows | grep -qxF -- "$dialog"; do
-    e2e_in_time "$deadline" || e2e_fail "the save dialog for $1 stayed open"
+  # The dialog closes, or first asks whether to replace the file (answered with Return).
+  # GTK is slow in a sanitized build on a busy machine.
+  closed_or_asking() {
+    e2e_window_gone "$dialog" && return 0
     if [ "$(e2e_windows | grep -cvxF -- "$before" || true)" -gt 0 ]; then
-      xdotool key Return  # "replace?" asked
-      before=$(e2e_windows)
-      again=$(e2e_deadline 3)
-    elif ! e2e_in_time "$again"; then
       xdotool key Return
-      again=$(e2e_deadline 3)
+      before=$(e2e_windows)
     fi
-    sleep 0.05
-  done
+    return 1
+  }
+  e2e_poll 15 closed_or_asking || e2e_fail "the save dialog for $1 stayed open"
   e2e_checkpoint 'x*x'
 }
 saved=0

@@ -26,8 +26,7 @@ for entry in "${cases[@]}"; do
   e2e_wait_focus "$dialog"
   if [ "$opener" = open_save ]; then
     # A name typed and ready to be saved: the signal must not save it.
-    xdotool type --delay 30 "$E2E_TMP/by-signal.png"
-    sleep 0.3
+    e2e_dialog_name "$E2E_TMP/by-signal.png"
   fi
   kill -s "$signal" "$E2E_PID"
   e2e_wait_exit

@@ -15,24 +15,32 @@ for slot in $(seq 0 9); do
   e2e_wait_count 1 $((slot + 1))
 done
 
-# A drag of 100 pixels moves the offset by 0.4 times the scale: the last line printed tells how
-# far out the view is.
+# A drag of 100 pixels moves the offset by 0.4 times the scale: the offset printed once the drag
+# has moved it tells how far out the view is. The press and the move each get a frame of their
+# own (the frame that sees the press prints the offset unchanged; the move changes it).
 probe() {
+  local printed held
   e2e_move 100 250
-  xdotool mousedown 1; sleep 0.05
-  e2e_move 200 250 0.1
-  xdotool mouseup 1; sleep 0.1
+  printed=$(e2e_lines | wc -l)
+  xdotool mousedown 1
+  e2e_wait_more_lines "$printed"
+  held=$(e2e_lines | tail -n 1)
+  dragged() { [ "$(e2e_lines | tail -n 1)" != "$held" ]; }
+  e2e_move 200 250
+  e2e_poll 10 dragged || true  # far_out below judges the line either way
+  xdotool mouseup 1
   e2e_lines | tail -n 1
 }
 far_out() { awk -v v="$1" 'BEGIN { v = v < 0 ? -v : v; exit !(v > 1e36) }'; }
 
-# Zooming out goes one step of 1.1 per frame: about 920 frames to the widest view.
+# Zooming out goes one step of 1.1 per frame: about 920 frames to the widest view, held down and
+# probed until it gets there (a loaded machine draws fewer frames a second, so the deadline is
+# generous; the test's own time limit is set to match).
 e2e_move 250 250
-for _ in $(seq 1 15); do
-  xdotool keydown Down; sleep 4; xdotool keyup Down; sleep 0.1
-  far_out "$(probe)" && break
-done
-far_out "$(e2e_lines | tail -n 1)" || e2e_fail "the view never got far out: last offset $(e2e_lines | tail -n 1)"
+xdotool keydown Down
+far_out_now() { far_out "$(probe)"; }
+e2e_poll 240 far_out_now || { xdotool keyup Down; e2e_fail "the view never got far out: last offset $(e2e_lines | tail -n 1)"; }
+xdotool keyup Down
 
 # One xdotool call per burst of random actions (fixed seed: the same storm every run).
 RANDOM=20240611
@@ -54,7 +62,6 @@ storm() {
     args+=(sleep 0.01)
   done
   xdotool "${args[@]}" keyup Down keyup Up mouseup 1
-  sleep 0.2
   e2e_alive || e2e_fail "the program ended during the storm"
 }
 

@@ -37,15 +37,12 @@ text_lines() {
 
 check_box() {
   # GTK paints the box a little after mapping it.
-  local deadline
-  deadline=$(e2e_deadline 3)
-  while :; do
+  box_painted() {
     import -window "$box" "$shot" 2>/dev/null || e2e_fail "no screenshot of the help box"
     mapfile -t lines < <(text_lines)
-    [ "${#lines[@]}" -eq 33 ] && break
-    e2e_in_time "$deadline" || break
-    sleep 0.1
-  done
+    [ "${#lines[@]}" -eq 33 ]
+  }
+  e2e_poll 5 box_painted || true  # the checks below say what is wrong
   xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "the help box is not kept above"
   xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || e2e_fail "the help box is not modal"
   # The information icon: a coloured picture in the top-left corner, left of the text.

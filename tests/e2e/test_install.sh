@@ -64,7 +64,7 @@ grep -q '@' <<<"$page" && e2e_fail "the manual page has an unfilled @placeholder
 # ---- the installed program, started from a folder that has no res/ ----
 panel_shot() {  # the window with the frame-rate figure (the one thing that changes) blacked out
   e2e_move 990 440
-  e2e_frames 0.3
+  e2e_frames
   e2e_shot "$E2E_TMP/raw.png"
   convert "$E2E_TMP/raw.png" -fill black -draw 'rectangle 0,0 60,18' "$1"
 }

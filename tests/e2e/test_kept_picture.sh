@@ -34,20 +34,21 @@ for slot in 0 1 2 3 4 5 6 7 8 9; do
 done
 unfocus
 e2e_park
-e2e_frames 0.5
+e2e_frames
 e2e_shot "$before"
 
 # Dragged about (each move prints the new offset), zoomed in and out with the wheel, reset.
 e2e_move 200 200
+printed=$(e2e_lines | wc -l)
 xdotool mousedown 1
-sleep 0.1
+e2e_wait_more_lines "$printed"  # the frame that sees the press prints the offset unchanged
 for x in 215 240 270 250 230 205 180; do
   printed=$(e2e_lines | wc -l)
   e2e_move "$x" 210
   e2e_wait_more_lines "$printed"
 done
 xdotool mouseup 1
-sleep 0.1
+e2e_frames  # the release in a frame of its own, before the pointer moves on
 e2e_move 300 150
 for wheel in 4 4 5 4 5 5 5; do
   xdotool click "$wheel"
@@ -62,7 +63,8 @@ click_enable 3
 e2e_wait_lines $((printed + 1))
 [ "$(e2e_lines | tail -n 1)" = 0 ] || e2e_fail "switching slot 3 off printed '$(e2e_lines | tail -n 1)'"
 e2e_park
-e2e_frames 0.3
+slot3_gone() { [ "$(e2e_count_colour "$shot" 500x500+0+0 "${E2E_SLOT_COLOURS[3]}")" -eq 0 ]; }
+e2e_shot_until "$shot" slot3_gone || e2e_fail "slot 3's curve stayed after it was switched off"
 click_enable 3
 e2e_wait_lines $((printed + 2))
 back_as_before "after switching slot 3 off and on"
@@ -77,7 +79,7 @@ covering=$!
 e2e_track "$covering"
 e2e_wait_window "$windows" '^xmessage$' "the covering window"
 cover=$E2E_FOUND
-e2e_frames 0.5
+e2e_frames  # the covering window drawn over the program's
 kill "$covering"
 e2e_wait_closed "$cover"
 back_as_before "after another window covered it"

@@ -20,6 +20,7 @@ e2e_chord ctrl 54
 # Then a smaller selection, copied with the key that types "c". Frames run in order, so once its
 # line is out, the chord before it has been handled.
 e2e_key End shift+Left shift+Left
+e2e_frames  # the selection drawn first: the program reads the modifiers once a frame
 xdotool key ctrl+c
 e2e_wait_line "Added Clip: /1"
 [ "$(e2e_count "Added Clip: exp(-x*x*2)/1")" -eq 0 ] || e2e_fail "Control with the key typing j copied"
@@ -30,9 +31,11 @@ e2e_wait_line "Added Clip: /1"
 e2e_key End shift+Home
 e2e_type 'exp(x)'
 e2e_key End shift+Home
+e2e_frames
 xdotool key ctrl+c
 e2e_wait_line "Added Clip: exp(x)"
 e2e_key End shift+Left
+e2e_frames
 xdotool key ctrl+c
 e2e_wait_line "Added Clip: )"
 

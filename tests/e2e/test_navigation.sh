@@ -40,7 +40,7 @@ awk -v v="$first" 'BEGIN { exit !(v == 0) }' || e2e_fail "the press alone moved 
 for x in 202 204 206 208 210; do e2e_move "$x" 200; done
 printed=$(e2e_lines | wc -l)
 e2e_wait_more_lines $((printed + 1))
-xdotool mouseup 1; sleep 0.1
+xdotool mouseup 1
 last=$(e2e_lines | tail -n 1)
 awk -v v="$last" 'BEGIN { exit !(v > 0.1999 && v < 0.2001) }' || e2e_fail "offset after the drag is '$last', not 0.2"
 axis_comes_to 260
@@ -52,15 +52,13 @@ axis_comes_to 250
 
 # The read-out goes when the pointer leaves the window (left of it, where the window reports no
 # motion of its own).
-e2e_move 100 100 0.2
-e2e_shot "$shot"
-readout_shows || e2e_fail "no read-out with the pointer over the plot"
+e2e_move 100 100
+e2e_shot_until "$shot" readout_shows || e2e_fail "no read-out with the pointer over the plot"
 geometry=$(xdotool getwindowgeometry "$E2E_WID" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 read -r wx wy <<<"$geometry"
 for dx in 60 30 10 -10 -40; do xdotool mousemove $((wx + dx)) $((wy + 100)); sleep 0.05; done
-sleep 0.2
-e2e_shot "$shot"
-[ "$(readout)" -eq 0 ] || e2e_fail "the read-out stays after the pointer left the window"
+readout_gone() { [ "$(readout)" -eq 0 ]; }
+e2e_shot_until "$shot" readout_gone || e2e_fail "the read-out stays after the pointer left the window"
 
 # One wheel notch toward the screen zooms in by 0.9: lines 55.6 pixels apart.
 e2e_move 250 250
@@ -70,7 +68,8 @@ e2e_shot_until "$shot" line_near_305 || e2e_fail "no grid line near x 305 after 
 axis_at 250
 
 # Holding Down zooms out: the lines close up until the step grows.
-xdotool keydown Down; sleep 0.5; xdotool keyup Down; sleep 0.1
+xdotool keydown Down; sleep 0.5; xdotool keyup Down  # held half a second, as a person would
+e2e_frames
 e2e_shot "$shot"
 axis_at 250
 e2e_key r

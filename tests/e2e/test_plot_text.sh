@@ -2,7 +2,9 @@
 # The texts on the plot keep to their places in the real window: a grid label of a vertical line,
 # drawn with its top at row 490, shows whole above the square's last row (it looks exactly like
 # the same label drawn whole higher up, beside a horizontal line), and the frame rate at y = 1
-# and the read-out's X: and Y: lines at y = 10 and y = 20 are three lines with blank rows between.
+# and the read-out's X: and Y: lines at y = 10 and y = 20 are three lines with blank rows between,
+# each exactly where the program draws it: the panel font inks digits and capitals on the 2nd to
+# 8th row of its line, and an X or a Y from the line's first column.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 shot="$E2E_TMP/shot.png"
@@ -17,12 +19,26 @@ inked_rows() {
       END { for (r in inked) print r }' | sort -n
 }
 
-# At (400, 100) the read-out shows X:3.00000000 and Y:3.00000000; after a second the frame rate
-# has two digits.
+# The runs of consecutive rows inked in white in the top-left corner (the grid and its labels
+# are grey), "first last" one per line.
+white_runs() {
+  inked_rows "$shot" 200x40+0+0 230 |
+    awk 'NR == 1 || $1 != last + 1 { if (NR > 1) print first, last; first = $1 } { last = $1 }
+         END { if (NR) print first, last }'
+}
+three_lines() { [ "$(white_runs | wc -l)" -eq 3 ]; }
+# The first column inked in white in region $1 (WxH+X+Y), as a window column.
+first_column() {
+  local left=${1#*+}
+  convert "$shot" -crop "$1" +repage -depth 8 txt:- |
+    awk -F'[,:() ]+' -v left="${left%%+*}" '!/^#/ && $3 >= 230 && $4 >= 230 && $5 >= 230 {
+      if (min == "" || $1 < min) min = $1 } END { if (min != "") print min + left; else print "none" }'
+}
+
+# At (400, 100) the read-out shows X:3.00000000 and Y:3.00000000 below the frame rate.
 e2e_move 400 100
-sleep 1.2
-e2e_alive || e2e_fail "the program ended"
-e2e_shot "$shot"
+e2e_shot_until "$shot" three_lines ||
+  e2e_fail "the frame rate and the read-out should be three separate lines; inked row runs: $(white_runs | tr '\n' ' ')"
 
 # Grid labels at the default view: the vertical line at x = 50 carries "-4" at (52, 490), the
 # horizontal line at y = 450 carries the same "-4" at (1, 452), both in the grey of the grid.
@@ -37,16 +53,17 @@ convert "$shot" -crop "$bottom" +repage "$E2E_TMP/bottom.png"
 [ "$(e2e_diff_count "$E2E_TMP/whole.png" "$E2E_TMP/bottom.png" 20x10+0+0)" -eq 0 ] ||
   e2e_fail "the grid label at row 490 is not drawn whole (E2E_KEEP=1 keeps the screenshot)"
 
-# The three white lines in the top-left corner (the grid and its labels are grey): the runs of
-# consecutive inked rows must be exactly three, each starting at or below its line's y.
-mapfile -t runs < <(inked_rows "$shot" 200x40+0+0 230 |
-  awk 'NR == 1 || $1 != last + 1 { if (NR > 1) print first, last; first = $1 } { last = $1 }
-       END { if (NR) print first, last }')
-[ "${#runs[@]}" -eq 3 ] ||
-  e2e_fail "the frame rate and the read-out should be three separate lines; inked row runs: ${runs[*]:-none}"
-tops=(1 10 20)
+# The three white lines: the frame rate drawn at y = 1, X: at y = 10, Y: at y = 20, all at x = 1.
+mapfile -t runs < <(white_runs)
+names=("the frame rate" "the read-out's X: line" "the read-out's Y: line") tops=(1 10 20)
 for k in 0 1 2; do
+  want="$((tops[k] + 1)) $((tops[k] + 7))"
+  [ "${runs[$k]}" = "$want" ] || e2e_fail "${names[$k]} inks rows ${runs[$k]/ / to }, not ${want/ / to }"
+done
+# The frame rate's first digit varies; X and Y do not.
+for k in 1 2; do
   read -r first last <<< "${runs[$k]}"
-  [ "$first" -ge "${tops[$k]}" ] || e2e_fail "line $k starts at row $first, above its y ${tops[$k]}"
+  column=$(first_column "200x$((last - first + 1))+0+$first")
+  [ "$column" = 1 ] || e2e_fail "${names[$k]} starts at column $column, not 1"
 done
 echo "plot text: ok"

@@ -2,26 +2,19 @@
 # A still picture is not drawn again: with the pointer parked and nothing changing, the window is
 # hardly ever presented; a moving pointer over the plot presents frames again.
 source "$(dirname "$0")/lib.sh"
-E2E_BIN=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-E2E_TMP=$(mktemp -d /tmp/curvemill-e2e.XXXXXX)
-trap e2e_cleanup EXIT
-e2e_display
+e2e_begin_display "$1"
 
 # Every presented frame is noted (a buffer swap, or where the driver offers it, the copies of the
 # changed parts of the back buffer to the window, which come together).
-cc -shared -fPIC -o "$E2E_TMP/notes.so" "$E2E_ROOT/scripts/frame-notes.c" -ldl || e2e_fail "cannot build the frame notes"
-export CURVEMILL_NOTES="$E2E_TMP/notes"
-# A sanitized build wants its runtime loaded before any other preloaded library.
-asan=$(ldd "$E2E_BIN" | awk '/libasan/ { print $3 }')
-LD_PRELOAD="${asan:+$asan }$E2E_TMP/notes.so" e2e_launch "$E2E_ROOT"
+E2E_FRAME_NOTES=1 e2e_launch "$E2E_ROOT"
 e2e_panel
-swaps() { grep -c '^swap ' "$CURVEMILL_NOTES" || true; }  # presented frames
+swaps() { e2e_swaps; }
 
 # Still: at most the frame-rate figure's changes (once a second at most) over two seconds.
 e2e_park
-sleep 1
+e2e_frames
 before=$(swaps)
-sleep 2
+sleep 2  # the span measured
 still=$(( $(swaps) - before ))
 [ "$still" -le 4 ] || e2e_fail "$still frames presented in two still seconds"
 [ "$before" -ge 1 ] || e2e_fail "no frame was ever presented"

@@ -171,6 +171,26 @@ TEST(RetainedCanvas, OnlyAChangedFrameIsShown) {
     EXPECT_EQ(Difference(canvas.Shown(), Fresh(scene)), "");
 }
 
+// A frame known to be the last one again shows the last picture, also after damage when the
+// picture was kept; it is refused once something was drawn, before the first frame, and after
+// damage to a swapped window, which keeps nothing to show.
+TEST(RetainedCanvas, ARepeatedFrameShowsTheLastPictureAgain) {
+    Scene scene;
+    scene.items.push_back(Item{Item::Line, 10, 10, 150, 90});
+    EXPECT_FALSE(gfx::SoftwareCanvas(kWidth, kHeight).RepeatFrame(0));
+    gfx::SoftwareCanvas canvas(kWidth, kHeight);
+    Draw(canvas, scene);
+    canvas.Damage();
+    EXPECT_TRUE(canvas.RepeatFrame(0));
+    EXPECT_EQ(Difference(canvas.Shown(), Fresh(scene)), "");
+    canvas.DrawLine(0, 0, 5, 5);
+    EXPECT_FALSE(canvas.RepeatFrame(0));
+    gfx::SoftwareCanvas swapped(kWidth, kHeight, false);
+    Draw(swapped, scene);
+    swapped.Damage();
+    EXPECT_FALSE(swapped.RepeatFrame(0));
+}
+
 // Batches drawn through the coverage layers join one layer only while nothing drawn between them
 // lies under them: a line drawn after an opaque rectangle it crosses stays on top.
 TEST(RetainedCanvas, DrawingOrderHoldsAcrossABatchDrawnInBetween) {

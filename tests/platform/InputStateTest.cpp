@@ -299,4 +299,65 @@ TEST(InputState, PointerCloseRequestAndOutOfRangeCodes) {
     EXPECT_FALSE(in.MouseDown(0));
 }
 
+TEST(InputState, QuietOnlyWhenAPollBroughtNothingAndNothingReadsDown) {
+    struct Case {
+        const char* what;
+        void (*event)(InputState&);
+    };
+    const Case cases[] = {
+        {"a key pressed and let go", [](InputState& in) { in.KeyPressed(vk::KeyA, false), in.KeyReleased(vk::KeyA); }},
+        {"an auto-repeat and the release", [](InputState& in) { in.KeyPressed(vk::KeyA, true), in.KeyReleased(vk::KeyA); }},
+        {"a release alone", [](InputState& in) { in.KeyReleased(vk::KeyA); }},
+        {"text", [](InputState& in) { in.TextTyped("x"); }},
+        {"a click", [](InputState& in) { in.ButtonPressed(1), in.ButtonReleased(1); }},
+        {"a button let go", [](InputState& in) { in.ButtonReleased(2); }},
+        {"the pointer moved", [](InputState& in) { in.PointerMoved(3, 4); }},
+        {"the wheel", [](InputState& in) { in.WheelTurned(-1); }},
+        {"the keyboard lost", [](InputState& in) { in.ReleaseAll(); }},
+    };
+    for (const Case& c : cases) {
+        InputState in;
+        in.EndOfEvents();
+        EXPECT_TRUE(in.Quiet()) << c.what;
+        c.event(in);
+        EXPECT_TRUE(in.Quiet()) << c.what << ": decided at the end of the events";
+        in.EndOfEvents();
+        EXPECT_FALSE(in.Quiet()) << c.what;
+        in.EndOfEvents();
+        EXPECT_TRUE(in.Quiet()) << c.what << ": the poll after";
+    }
+
+    // The pointer reported where it already was is nothing new.
+    InputState in;
+    in.PointerMoved(3, 4);
+    in.EndOfEvents();
+    in.PointerMoved(3, 4);
+    in.EndOfEvents();
+    EXPECT_TRUE(in.Quiet());
+
+    // Held: a key or button stays loud without any further event, until it is let go.
+    in.KeyPressed(vk::Shift, false);
+    in.EndOfEvents();
+    in.EndOfEvents();
+    EXPECT_FALSE(in.Quiet()) << "Shift held";
+    in.KeyReleased(vk::Shift);
+    in.ButtonPressed(1);
+    in.EndOfEvents();
+    in.EndOfEvents();
+    EXPECT_FALSE(in.Quiet()) << "button held";
+    in.ButtonReleased(1);
+    in.EndOfEvents();
+    in.EndOfEvents();
+    EXPECT_TRUE(in.Quiet());
+
+    // A close request is loud until the program has read it.
+    in.CloseRequested();
+    in.EndOfEvents();
+    in.EndOfEvents();
+    EXPECT_FALSE(in.Quiet());
+    EXPECT_TRUE(in.AppTerminate());
+    in.EndOfEvents();
+    EXPECT_TRUE(in.Quiet());
+}
+
 }  // namespace

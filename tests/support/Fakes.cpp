@@ -1,29 +1,55 @@
 #include "support/Fakes.h"
 
+#include <chrono>
+#include <thread>
+
 namespace fake {
+
+// ---------------- CountingCanvas, SteadyClock ----------------
+
+gfx::Image CountingCanvas::GrabPixmap(int, int, int w, int h) {
+    ++calls;
+    gfx::Image image;
+    image.width = w > 0 ? w : 0;
+    image.height = h > 0 ? h : 0;
+    image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
+    image.id = gfx::Image::NextId();
+    return image;
+}
+
+std::uint32_t SteadyClock::Millisecs() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void SteadyClock::Delay(int ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // ---------------- RecordingCanvas ----------------
 
-void RecordingCanvas::Cls() { calls.push_back({DrawCall::Cls, 0, 0, 0, 0, false, {}, state_}); }
+void RecordingCanvas::Cls() { calls.push_back({DrawCall::Cls, 0, 0, 0, 0, false, {}, state_, 0, {}}); }
 
 void RecordingCanvas::DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
-    calls.push_back({DrawCall::Line, x1, y1, x2, y2, lastPixel, {}, state_});
+    calls.push_back({DrawCall::Line, x1, y1, x2, y2, lastPixel, {}, state_, 0, {}});
 }
 
 void RecordingCanvas::DrawRect(float x, float y, float w, float h) {
-    calls.push_back({DrawCall::Rect, x, y, w, h, false, {}, state_});
+    calls.push_back({DrawCall::Rect, x, y, w, h, false, {}, state_, 0, {}});
 }
 
 void RecordingCanvas::DrawText(const std::string& utf8, float x, float y) {
-    calls.push_back({DrawCall::Text, x, y, 0, 0, false, utf8, state_});
+    calls.push_back({DrawCall::Text, x, y, 0, 0, false, utf8, state_, 0, {}});
 }
 
-void RecordingCanvas::DrawImageRect(const gfx::Image&, gfx::Rect, float x, float y, float w, float h) {
-    calls.push_back({DrawCall::Image, x, y, w, h, false, {}, state_});
+void RecordingCanvas::DrawImageRect(const gfx::Image& image, gfx::Rect src, float x, float y, float w, float h) {
+    calls.push_back({DrawCall::Image, x, y, w, h, false, {}, state_, 0, {}});
+    calls.back().image = image.id;
+    calls.back().source = src;
 }
 
 gfx::Image RecordingCanvas::GrabPixmap(int x, int y, int w, int h) {
-    calls.push_back({DrawCall::Grab, float(x), float(y), float(w), float(h), false, {}, state_});
+    calls.push_back({DrawCall::Grab, float(x), float(y), float(w), float(h), false, {}, state_, 0, {}});
     gfx::Image image;
     image.width = w;
     image.height = h;
@@ -34,7 +60,15 @@ gfx::Image RecordingCanvas::GrabPixmap(int x, int y, int w, int h) {
 
 void RecordingCanvas::Flip(int) {
     ++flips;
-    calls.push_back({DrawCall::Flip, 0, 0, 0, 0, false, {}, state_});
+    calls.push_back({DrawCall::Flip, 0, 0, 0, 0, false, {}, state_, 0, {}});
+}
+
+bool RecordingCanvas::RepeatFrame(int) {
+    if (!keepsPicture) return false;
+    // A test clears the record between frames, so anything after its last Flip is this frame's.
+    if (!calls.empty() && calls.back().op != DrawCall::Flip) return false;
+    ++repeats;
+    return true;
 }
 
 std::vector<DrawCall> RecordingCanvas::Of(DrawCall::Op op) const {

@@ -1,7 +1,9 @@
 #pragma once
-// Test doubles for every platform interface: a canvas that records each drawing call with the
-// state it was made in, input scripted frame by frame, a clock that only moves when told, and
-// services that capture what the program says and answer what a test decides.
+// Test doubles for every platform interface, for the tests, the fuzz targets and the benchmarks:
+// a canvas that records each drawing call with the state it was made in (or, for timing, one
+// that draws nothing and only counts them), input scripted frame by frame, a clock that only
+// moves when told (or the real steady clock, for timing), and services that capture what the
+// program says and answer what a test decides.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -23,6 +25,8 @@ struct DrawCall {
     bool lastPixel = false;
     std::string text;
     gfx::DrawState state;  // the state the call was made in
+    std::uint64_t image = 0;  // Image: which one (its id), and the part of it drawn
+    gfx::Rect source;
 };
 
 class RecordingCanvas : public gfx::Canvas {
@@ -35,6 +39,9 @@ public:
     void DrawImageRect(const gfx::Image& image, gfx::Rect src, float x, float y, float w, float h) override;
     gfx::Image GrabPixmap(int x, int y, int w, int h) override;
     void Flip(int sync) override;
+    // Refused unless `keepsPicture` is set; refused too when something was drawn since the last
+    // Flip. Counted in `repeats`, nothing recorded.
+    bool RepeatFrame(int sync) override;
 
     std::vector<DrawCall> calls;
     void Clear() { calls.clear(); }
@@ -42,6 +49,31 @@ public:
     std::vector<std::string> Texts() const;
     bool HasText(const std::string& text) const;
     int flips = 0;
+    bool keepsPicture = false;  // whether the canvas offers to show its last picture again
+    int repeats = 0;
+};
+
+// Draws nothing: timing the application's own work, every drawing call counts one.
+class CountingCanvas : public gfx::Canvas {
+public:
+    CountingCanvas() : gfx::Canvas(1000, 500) {}
+    void Cls() override { ++calls; }
+    void DrawLine(float, float, float, float, bool) override { ++calls; }
+    void DrawRect(float, float, float, float) override { ++calls; }
+    void DrawText(const std::string&, float, float) override { ++calls; }
+    void DrawImageRect(const gfx::Image&, gfx::Rect, float, float, float, float) override { ++calls; }
+    gfx::Image GrabPixmap(int x, int y, int w, int h) override;
+    // Presents nothing and never waits: frames run back to back.
+    void Flip(int) override { ++calls; }
+
+    long long calls = 0;
+};
+
+// The real monotonic clock; Delay really sleeps.
+class SteadyClock : public plat::Clock {
+public:
+    std::uint32_t Millisecs() override;
+    void Delay(int ms) override;
 };
 
 class FakeClock : public plat::Clock {
@@ -129,14 +161,18 @@ public:
     int created = 0;
 };
 
-// All fakes together, and a Platform made of them.
-struct Rig {
-    RecordingCanvas canvas;
+// The services of a platform, without its canvas and clock.
+struct Services {
     ScriptedInput input;
-    FakeClock clock;
     CapturedOutput out;
     FakeDialogs dialogs;
     FakeClipboards clipboards;
+};
+
+// All fakes together, and a Platform made of them.
+struct Rig : Services {
+    RecordingCanvas canvas;
+    FakeClock clock;
     plat::Platform platform{canvas, input, clock, out, dialogs, clipboards, {"/opt/curvemill/curvemill"}};
 };
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 
 class EvalTest : public AppTest {
 protected:

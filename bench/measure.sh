@@ -10,7 +10,7 @@
 #                with the frame rate actually kept;
 #   memory       peak resident set (VmHWM) with ten slots on, before any dialog has opened, and
 #                how much of it is the process's own (anonymous) memory.
-# Usage: scripts/measure.sh [path/to/curvemill] [launches]     (from anywhere)
+# Usage: bench/measure.sh [path/to/curvemill] [launches]     (from anywhere)
 # MEASURE_SHOT=file.png keeps the screenshot taken with ten slots on.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

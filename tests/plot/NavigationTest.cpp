@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "platform/Keys.h"
 
 namespace {

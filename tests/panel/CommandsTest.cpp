@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "panel/TextRules.h"
 #include "gfx/PngFile.h"
 

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The panel as built: every widget with its name, place, size, text and colours.
 #include <set>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "kit/Context.h"
 
 namespace {

@@ -3,7 +3,7 @@
 # installs it, the installed /usr/bin/curvemill started from an empty folder shows its window with
 # its title, fonts, skin and icon, and removing the package leaves the machine as it was. Needs
 # root (or sudo without a password); a machine that has curvemill installed already is left alone.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 
 E2E_BIN=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 build=$(dirname "$E2E_BIN")
@@ -81,7 +81,7 @@ read -r r g b a < <(convert /usr/share/icons/hicolor/128x128/apps/$id.png -depth
 # built from these sources draws from the project folder.
 panel_shot() {
   e2e_move 990 440
-  e2e_frames 0.3
+  e2e_frames
   e2e_shot "$E2E_TMP/raw.png"
   convert "$E2E_TMP/raw.png" -fill black -draw 'rectangle 0,0 60,18' "$1"
 }

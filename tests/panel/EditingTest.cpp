@@ -1,7 +1,7 @@
 // Switching slots, editing and committing expressions, bold curves: through scripted input
 // over whole frames, with the one-frame delays between the kit raising an event and the panel
 // handling it.
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 
 namespace {
 

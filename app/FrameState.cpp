@@ -1,0 +1,34 @@
+// What a frame is made from, written down for App::Frame's comparison.
+#include "app/App.h"
+
+namespace app {
+
+void App::CaptureState(kit::StateKey& key) const {
+    key.Clear();
+    for (int i = 0; i < expr::kSlots; ++i) {
+        key.Add(Exprs.Expr[i]);
+        key.Add(Exprs.Enable[i]);
+        key.Add(Exprs.Bold[i]);
+    }
+    for (const double* p : tGui::Parameters()) key.Add(*p);
+    for (const std::vector<int>& rgb : SlotColors)
+        for (int c : rgb) key.Add(c);
+
+    for (float v : {Graph.Scale, Graph.Offset[0], Graph.Offset[1], Graph.PWtoScale, Graph.PWHalf, Graph.PHHalf})
+        key.Add(v);
+
+    for (int v : {Gui.mHit1, Gui.mDown1, Gui.PrevmDown1, Gui.Dragging, Gui.Mx, Gui.My, Gui.OMx, Gui.OMy, Gui.CurPos})
+        key.Add(v);
+
+    Kit.WriteState(key);
+
+    const gfx::DrawState& s = platform_.canvas.State();
+    for (int v : {s.r, s.g, s.b, s.blend, s.clsR, s.clsG, s.clsB, s.viewport.x, s.viewport.y, s.viewport.w,
+                  s.viewport.h, s.clip.x, s.clip.y, s.clip.w, s.clip.h})
+        key.Add(v);
+    for (float v : {s.alpha, s.lineWidth, s.originX, s.originY, s.handleX, s.handleY, s.scaleX, s.scaleY, s.rotation})
+        key.Add(v);
+    key.Add(static_cast<const void*>(s.font));
+}
+
+}  // namespace app
