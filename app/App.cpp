@@ -24,7 +24,7 @@ App::Startup::Startup(App& app) {
     app.SlotColors.assign(expr::kSlots, {});
     // The window exists already (the platform opened it with the title and line smoothing on);
     // from here on everything is drawn with alpha blending.
-    app.platform_.canvas.SetBlend(plat::ALPHABLEND);
+    app.platform_.canvas.SetBlend(gfx::ALPHABLEND);
 }
 
 // Member order is start-up order: colour table and blending, the fonts, the widget kit, then
@@ -35,10 +35,10 @@ App::Startup::Startup(App& app) {
 App::App(plat::Platform& platform)
     : platform_(platform),
       startup_(*this),
-      SmallFont(plat::GlyphFont::Load(plat::ResourcePath(kSmallFontPath, plat::ResourceKind::File), 8,
-                                      plat::FONT_BOLD)),
-      PanelFont(plat::GlyphFont::Load(plat::ResourcePath(kPanelFontPath, plat::ResourceKind::File), 16,
-                                      plat::FONT_SMOOTH)),
+      SmallFont(gfx::GlyphFont::Load(plat::ResourcePath(kSmallFontPath, plat::ResourceKind::File), 8,
+                                      gfx::FONT_BOLD)),
+      PanelFont(gfx::GlyphFont::Load(plat::ResourcePath(kPanelFontPath, plat::ResourceKind::File), 16,
+                                      gfx::FONT_SMOOTH)),
       Kit(platform.canvas, platform.input, platform.clock),
       Gui(platform, PanelFont.get(), SmallFont.get(), SlotColors, Graph, Exprs),
       Graph(platform.canvas, PanelFont.get(), Gui.Mx, Gui.My),
@@ -46,7 +46,7 @@ App::App(plat::Platform& platform)
 
 bool App::Frame() {
     plat::Input& input = platform_.input;
-    plat::Canvas& canvas = platform_.canvas;
+    gfx::Canvas& canvas = platform_.canvas;
     input.Poll();
     if (input.KeyHit(27)) return false;
     if (input.AppTerminate()) return false;

@@ -10,8 +10,8 @@
 #include "kit/Context.h"
 #include "kit/StateKey.h"
 #include "panel/tGui.h"
-#include "platform/GlyphFont.h"
-#include "platform/Platform.h"
+#include "gfx/GlyphFont.h"
+#include "gfx/Platform.h"
 #include "plot/tGraph.h"
 
 namespace app {
@@ -59,8 +59,8 @@ private:
 
 public:
     // Member order is start-up order.
-    std::unique_ptr<plat::GlyphFont> SmallFont;
-    std::unique_ptr<plat::GlyphFont> PanelFont;
+    std::unique_ptr<gfx::GlyphFont> SmallFont;
+    std::unique_ptr<gfx::GlyphFont> PanelFont;
     kit::Context Kit;
     tGui Gui;
     tGraph Graph;

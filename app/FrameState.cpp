@@ -22,7 +22,7 @@ void App::CaptureState(kit::StateKey& key) const {
 
     Kit.WriteState(key);
 
-    const plat::DrawState& s = platform_.canvas.State();
+    const gfx::DrawState& s = platform_.canvas.State();
     for (int v : {s.r, s.g, s.b, s.blend, s.clsR, s.clsG, s.clsB, s.viewport.x, s.viewport.y, s.viewport.w,
                   s.viewport.h, s.clip.x, s.clip.y, s.clip.w, s.clip.h})
         key.Add(v);

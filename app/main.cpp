@@ -9,7 +9,7 @@
 #include "app/App.h"
 #include "platform/DescriptorHeadroom.h"
 #include "platform/StandardStreams.h"
-#include "platform/WindowIcon.h"
+#include "gfx/WindowIcon.h"
 #include "platform/desktop/GlCanvas.h"
 #include "platform/desktop/GtkDialogs.h"
 #include "platform/desktop/SdlInput.h"
@@ -25,7 +25,7 @@ int RunPlotter(int argc, char** argv) {
         std::fprintf(stderr, "curvemill: %s\n", error.c_str());
         return 1;
     }
-    window->SetIcon(plat::LoadWindowIcon());
+    window->SetIcon(gfx::LoadWindowIcon());
     plat::SdlClock clock;
     plat::GlCanvas canvas(*window, clock, 60);
     plat::SdlInput input(window->Handle());

@@ -27,7 +27,7 @@ BenchApp::BenchApp()
     app_ = std::make_unique<app::App>(platform_);
 }
 
-BenchApp::BenchApp(plat::Canvas& canvas, plat::Input& input)
+BenchApp::BenchApp(gfx::Canvas& canvas, plat::Input& input)
     : platform_{canvas, input, clock_, services_.out, services_.dialogs, services_.clipboards, {"curvemill-bench"}} {
     app_ = std::make_unique<app::App>(platform_);
 }

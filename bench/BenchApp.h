@@ -19,7 +19,7 @@ public:
     // Over the counting canvas, which draws nothing.
     BenchApp();
     // Over a canvas and input owned elsewhere (the window's), with the same services.
-    BenchApp(plat::Canvas& canvas, plat::Input& input);
+    BenchApp(gfx::Canvas& canvas, plat::Input& input);
 
     app::App& App() { return *app_; }
     // Counts drawing calls when running over the counting canvas; 0 otherwise.

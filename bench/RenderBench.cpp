@@ -43,8 +43,8 @@ struct RenderWindow {
     // The drawing state as a new window has it, so that nothing of an earlier application (its
     // fonts are gone) is left in it.
     void ResetState() {
-        plat::DrawState fresh;
-        fresh.viewport = plat::Rect{0, 0, canvas->Width(), canvas->Height()};
+        gfx::DrawState fresh;
+        fresh.viewport = gfx::Rect{0, 0, canvas->Width(), canvas->Height()};
         canvas->RestoreState(fresh);
     }
 };

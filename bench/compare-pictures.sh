@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The same views shown by two builds of the program, captured and compared pixel by pixel: the
-# default view, ten slots on, slot 0 bold as well, and a zoomed-in view. A change to the drawing
+# default view (no slot on), ten slots on, slot 0 bold as well, zoomed in, three slots bold, zoomed
+# in further and dragged, an error in the error box, a typed text with a selection, and a slider
+# moved. A change to the drawing
 # layer must leave them as they were. Writes <name>-<view>.png of each build and a difference
 # image of each view into the output folder, and prints how many pixels differ (the frame-rate
 # figure left out).
@@ -38,6 +40,24 @@ capture() {  # binary name
   shot bold "$2"
   xdotool mousemove --window "$wid" 250 250 click 4 sleep 0.1 click 4 sleep 0.1 click 4
   shot zoomed "$2"
+  for slot in 1 2; do xdotool mousemove --window "$wid" 976 $((12 + 30 * slot)) click 1; sleep 0.1; done
+  shot three-bold "$2"
+  xdotool mousemove --window "$wid" 250 250 click 4 sleep 0.1 click 4 sleep 0.1
+  xdotool mousemove --window "$wid" 200 200 mousedown 1 sleep 0.2 mousemove --window "$wid" 230 215 sleep 0.2 \
+    mousemove --window "$wid" 260 230 sleep 0.2 mouseup 1
+  shot zoomed-dragged "$2"
+  # A slot's text that does not parse, committed with Enter.
+  xdotool mousemove --window "$wid" 700 104 click 1 sleep 0.1 key End sleep 0.1 type ')('
+  xdotool key Return
+  shot error "$2"
+  # A text typed into another slot, its last three characters selected, not committed.
+  xdotool mousemove --window "$wid" 700 134 click 1 sleep 0.1 key End sleep 0.1 type '+x*2'
+  xdotool key shift+Left shift+Left shift+Left
+  shot typed-selection "$2"
+  # Parameter B's slider dragged a third of the way.
+  xdotool mousemove --window "$wid" 537 345 mousedown 1 sleep 0.2 mousemove --window "$wid" 600 345 sleep 0.2 \
+    mousemove --window "$wid" 640 345 sleep 0.2 mouseup 1
+  shot slider "$2"
   { kill -9 "$program_pid" && wait "$program_pid"; } 2>/dev/null || true
   program_pid=""
 }
@@ -46,7 +66,7 @@ capture "$reference" before
 capture "$candidate" after
 # The frame-rate figure in the plot's top-left corner differs from run to run: it is covered.
 cover=(-fill black -draw "rectangle 0,0,24,12")
-for view in default ten-slots bold zoomed; do
+for view in default ten-slots bold zoomed three-bold zoomed-dragged error typed-selection slider; do
   convert "$out/before-$view.png" "${cover[@]}" "$tmp/a.png"
   convert "$out/after-$view.png" "${cover[@]}" "$tmp/b.png"
   differ=$(compare -metric AE "$tmp/a.png" "$tmp/b.png" "$out/diff-$view.png" 2>&1 || true)

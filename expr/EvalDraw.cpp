@@ -23,7 +23,7 @@ bool HasVisibleCharacter(const std::string& text) {
 // width 1, alpha 1 and white for whatever is drawn next.
 class DrawingStateRestorer {
 public:
-    explicit DrawingStateRestorer(plat::Canvas& canvas) : canvas_(canvas) {}
+    explicit DrawingStateRestorer(gfx::Canvas& canvas) : canvas_(canvas) {}
     ~DrawingStateRestorer() {
         canvas_.SetLineWidth(1.0f);
         canvas_.SetAlpha(1.0f);
@@ -33,13 +33,13 @@ public:
     DrawingStateRestorer& operator=(const DrawingStateRestorer&) = delete;
 
 private:
-    plat::Canvas& canvas_;
+    gfx::Canvas& canvas_;
 };
 
 }  // namespace
 
 void tEval::EvalDraw() {
-    plat::Canvas& canvas = canvas_;
+    gfx::Canvas& canvas = canvas_;
     txtError_.SetText("");
 
     // All pixel arithmetic is single precision, one rounding per operation in the order
@@ -56,7 +56,7 @@ void tEval::EvalDraw() {
     canvas.SetAlpha(1.0f);
     // Curves belong to the plot square: the smoothed edge of a line ending at its last column
     // stays out of the gap beside it, and a moving plot changes nothing beyond the square.
-    canvas.SetClip(plat::Rect{0, 0, plot::kSize, plot::kSize});
+    canvas.SetClip(gfx::Rect{0, 0, plot::kSize, plot::kSize});
     for (int i = 0; i < expr::kSlots; ++i) {
         if (!Enable[i] || !HasVisibleCharacter(Expr[i])) continue;
         TmuParser& parser = *Parser[i];

@@ -2,7 +2,7 @@
 
 #include "expr/parser/ProgramFunctions.h"
 
-tEval::tEval(plat::Canvas& canvas, const tGraph& graph, const std::vector<std::vector<int>>& slotColors,
+tEval::tEval(gfx::Canvas& canvas, const tGraph& graph, const std::vector<std::vector<int>>& slotColors,
              const std::array<kit::TextBox*, expr::kSlots>& txtExpr, kit::TextBox& txtError,
              const std::array<double*, expr::kParameters>& parameters)
     : canvas_(canvas), graph_(graph), slotColors_(slotColors), txtError_(txtError) {

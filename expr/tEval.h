@@ -9,7 +9,7 @@
 #include "expr/parser/SlotFunctions.h"
 #include "expr/parser/TmuParser.h"
 #include "kit/Widgets.h"
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 #include "plot/tGraph.h"
 
 namespace expr {
@@ -24,7 +24,7 @@ public:
     // Binds the vocabulary into every evaluator, with "a" to "d" bound to `parameters`, and takes
     // each slot's first text from its box in `txtExpr`. Tracing draws on `canvas` over the view
     // `graph`, in `slotColors`, and shows its first error in `txtError`.
-    tEval(plat::Canvas& canvas, const tGraph& graph, const std::vector<std::vector<int>>& slotColors,
+    tEval(gfx::Canvas& canvas, const tGraph& graph, const std::vector<std::vector<int>>& slotColors,
           const std::array<kit::TextBox*, expr::kSlots>& txtExpr, kit::TextBox& txtError,
           const std::array<double*, expr::kParameters>& parameters);
     // The evaluators hold pointers to x and into this object.
@@ -41,7 +41,7 @@ public:
     std::array<float, expr::kSlots> Bold{};
 
 private:
-    plat::Canvas& canvas_;
+    gfx::Canvas& canvas_;
     const tGraph& graph_;
     const std::vector<std::vector<int>>& slotColors_;
     kit::TextBox& txtError_;

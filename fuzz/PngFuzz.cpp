@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ByteStream.h"
-#include "platform/PngFile.h"
+#include "gfx/PngFile.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ const std::string& ScratchFile() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > kMaxInputBytes) return -1;
-    const plat::Image image = plat::ReadPngBytes(std::string(reinterpret_cast<const char*>(data), size));
+    const gfx::Image image = gfx::ReadPngBytes(std::string(reinterpret_cast<const char*>(data), size));
     if (image.Empty()) {
         fuzz::Require(image.rgba.empty(), "a refused picture kept pixels");
         return 0;
@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "a picture read does not have four bytes a pixel");
     // Small pictures only: a large one is the same check at far more cost.
     if (std::size_t(image.width) * image.height <= 4096) {
-        fuzz::Require(plat::WritePng(image, ScratchFile(), 1), "a picture read could not be written");
-        const plat::Image back = plat::ReadPng(ScratchFile());
+        fuzz::Require(gfx::WritePng(image, ScratchFile(), 1), "a picture read could not be written");
+        const gfx::Image back = gfx::ReadPng(ScratchFile());
         fuzz::Require(back.width == image.width && back.height == image.height && back.rgba == image.rgba,
                       "a picture written and read back changed");
     }

@@ -8,13 +8,13 @@ namespace fuzz {
 
 namespace {
 
-bool Inside(int x, int y, const plat::Rect& r) {
+bool Inside(int x, int y, const gfx::Rect& r) {
     return (long long)x >= r.x && (long long)x < (long long)r.x + r.w && (long long)y >= r.y &&
            (long long)y < (long long)r.y + r.h;
 }
 
 std::vector<std::uint8_t> Snapshot(const RasterLayer& layer) {
-    const plat::Rect area = layer.Area();
+    const gfx::Rect area = layer.Area();
     const std::uint8_t* p = layer.Pixels();
     return std::vector<std::uint8_t>(p, p + std::size_t(area.w) * area.h * 4);
 }
@@ -35,7 +35,7 @@ const char* Name(DrawCall::Kind kind) {
 
 void DrawChecked(RasterLayer& layer, const RasterScript& script) {
     layer.Begin(script.area);
-    const plat::Rect area = layer.Area();
+    const gfx::Rect area = layer.Area();
     Require(area.w >= 0 && area.h >= 0, "the layer's area has a negative size");
     std::vector<std::uint8_t> before = Snapshot(layer);
     for (const std::uint8_t byte : before) Require(byte == 0, "a layer just begun is not transparent");
@@ -60,7 +60,7 @@ void DrawChecked(RasterLayer& layer, const RasterScript& script) {
     }
     // Every pixel the drawn regions cover, marked once; then every drawn pixel must be marked.
     std::vector<std::uint8_t> covered(std::size_t(area.w) * area.h, 0);
-    for (const plat::Rect& r : layer.DrawnRegions()) {
+    for (const gfx::Rect& r : layer.DrawnRegions()) {
         const long long x0 = std::max<long long>(r.x, area.x), x1 = std::min<long long>((long long)r.x + r.w, (long long)area.x + area.w);
         const long long y0 = std::max<long long>(r.y, area.y), y1 = std::min<long long>((long long)r.y + r.h, (long long)area.y + area.h);
         for (long long y = y0; y < y1; ++y)
@@ -86,7 +86,7 @@ void CheckReuseEqualsFresh(RasterLayer& reused, RasterLayer& fresh, const Raster
         fresh.Draw(call);
     }
     Require(reused.Area() == fresh.Area(), "a reused layer has another area than a fresh one");
-    const plat::Rect area = fresh.Area();
+    const gfx::Rect area = fresh.Area();
     const std::size_t bytes = std::size_t(area.w) * area.h * 4;
     Require(bytes == 0 || std::memcmp(reused.Pixels(), fresh.Pixels(), bytes) == 0,
             "a reused layer drew other pixels than a fresh one");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RasterScript.h"
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 
 namespace fuzz {
 
@@ -16,13 +16,13 @@ namespace fuzz {
 class RasterLayer {
 public:
     virtual ~RasterLayer() = default;
-    virtual void Begin(const plat::Rect& area) = 0;
+    virtual void Begin(const gfx::Rect& area) = 0;
     virtual void Draw(const DrawCall& call) = 0;
-    virtual plat::Rect Area() const = 0;
+    virtual gfx::Rect Area() const = 0;
     // Area().w pixels a row, four bytes a pixel, top row first.
     virtual const std::uint8_t* Pixels() const = 0;
     // Rectangles (window pixels) that together hold every pixel drawn since Begin.
-    virtual std::vector<plat::Rect> DrawnRegions() const = 0;
+    virtual std::vector<gfx::Rect> DrawnRegions() const = 0;
 };
 
 // Draws the script into `layer` (after Begin), checking each call's clip and then the drawn

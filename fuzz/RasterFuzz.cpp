@@ -1,6 +1,6 @@
 // Fuzz target "raster": drawing calls with extreme and non-finite coordinates, widths and clips
-// (RasterScript.h) into the processor's line layer (platform/SmoothLineLayer.h), whose drawn
-// pieces are then packed into the layer atlas (platform/LayerAtlas.h).
+// (RasterScript.h) into the processor's line layer (gfx/SmoothLineLayer.h), whose drawn
+// pieces are then packed into the layer atlas (gfx/LayerAtlas.h).
 //
 // Checked (RasterChecks.h): no call draws outside its clip; the layer's pieces hold every pixel
 // drawn; a layer reused after another script draws what a fresh one draws. Here also: every piece
@@ -13,8 +13,8 @@
 
 #include "RasterChecks.h"
 #include "RasterScript.h"
-#include "platform/LayerAtlas.h"
-#include "platform/SmoothLineLayer.h"
+#include "gfx/LayerAtlas.h"
+#include "gfx/SmoothLineLayer.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr std::size_t kMaxInputBytes = 4096;
 
 class SmoothLineRaster : public fuzz::RasterLayer {
 public:
-    void Begin(const plat::Rect& area) override { layer_.Begin(area); }
+    void Begin(const gfx::Rect& area) override { layer_.Begin(area); }
     void Draw(const fuzz::DrawCall& c) override {
         switch (c.kind) {
         case fuzz::DrawCall::Kind::Line: layer_.Line(c.x1, c.y1, c.x2, c.y2, c.width, c.rgba, c.clip); break;
@@ -31,28 +31,28 @@ public:
         case fuzz::DrawCall::Kind::Mask: layer_.Mask(c.x, c.y, c.w, c.h, c.coverage.data(), c.rgba, c.clip); break;
         }
     }
-    plat::Rect Area() const override { return layer_.Area(); }
+    gfx::Rect Area() const override { return layer_.Area(); }
     const std::uint8_t* Pixels() const override { return layer_.Pixels(); }
-    std::vector<plat::Rect> DrawnRegions() const override { return layer_.Pieces(); }
-    const plat::SmoothLineLayer& Layer() const { return layer_; }
+    std::vector<gfx::Rect> DrawnRegions() const override { return layer_.Pieces(); }
+    const gfx::SmoothLineLayer& Layer() const { return layer_; }
 
 private:
-    plat::SmoothLineLayer layer_;
+    gfx::SmoothLineLayer layer_;
 };
 
 // Places every piece of the layer into a small atlas (cleared when full) and checks what lands
 // there against the layer, after all pieces of a fill, so that a later piece written over an
 // earlier one is seen.
-void CheckAtlas(const plat::SmoothLineLayer& layer) {
+void CheckAtlas(const gfx::SmoothLineLayer& layer) {
     struct Placed {
-        plat::Rect piece;
+        gfx::Rect piece;
         int x, y;
     };
     // Small, so that inputs fill it.
     constexpr int kAtlasHeight = 32;
-    plat::LayerAtlas atlas(128, kAtlasHeight);
+    gfx::LayerAtlas atlas(128, kAtlasHeight);
     std::vector<Placed> placed;
-    const plat::Rect area = layer.Area();
+    const gfx::Rect area = layer.Area();
     auto verify = [&] {
         for (const Placed& p : placed) {
             fuzz::Require(p.x >= 0 && p.y >= 0 && p.x + p.piece.w <= atlas.Width() && p.y + p.piece.h <= atlas.UsedHeight(),
@@ -66,7 +66,7 @@ void CheckAtlas(const plat::SmoothLineLayer& layer) {
             }
         }
     };
-    for (const plat::Rect& piece : layer.Pieces()) {
+    for (const gfx::Rect& piece : layer.Pieces()) {
         int x = -1, y = -1;
         if (atlas.Place(layer, piece, x, y)) {
             placed.push_back({piece, x, y});

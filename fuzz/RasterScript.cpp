@@ -10,7 +10,7 @@ namespace {
 
 // Coordinates: mostly near the area, where something is drawn, often the values that break
 // arithmetic.
-float Coordinate(ByteStream& in, const plat::Rect& area) {
+float Coordinate(ByteStream& in, const gfx::Rect& area) {
     const std::uint8_t pick = in.Byte();
     constexpr float inf = std::numeric_limits<float>::infinity();
     const float special[] = {std::numeric_limits<float>::quiet_NaN(), inf, -inf,
@@ -32,7 +32,7 @@ float Width(ByteStream& in) {
     return float(pick) / 16.0f;
 }
 
-int Integer(ByteStream& in, const plat::Rect& area) {
+int Integer(ByteStream& in, const gfx::Rect& area) {
     const std::uint8_t pick = in.Byte();
     const int special[] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -1, 0,
                            std::numeric_limits<int>::max() - 3, std::numeric_limits<int>::min() + 3};
@@ -40,12 +40,12 @@ int Integer(ByteStream& in, const plat::Rect& area) {
     return area.x - 16 + int(in.Byte()) * (std::max(area.w, area.h) + 32) / 255;
 }
 
-plat::Rect Clip(ByteStream& in, const plat::Rect& area) {
+gfx::Rect Clip(ByteStream& in, const gfx::Rect& area) {
     const std::uint8_t pick = in.Byte();
     if (pick < 64) return area;  // the whole layer, as most calls clip
     if (pick < 80) return {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
                            std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
-    plat::Rect clip;
+    gfx::Rect clip;
     clip.x = Integer(in, area);
     clip.y = Integer(in, area);
     // Sizes from the same values, kept within int whatever they are.

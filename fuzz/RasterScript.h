@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ByteStream.h"
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 
 namespace fuzz {
 
@@ -17,11 +17,11 @@ struct DrawCall {
     int x = 0, y = 0, w = 0, h = 0;       // a pixel's place, a mask's place and size
     std::vector<std::uint8_t> coverage;   // a mask's w * h values
     unsigned char rgba[4] = {255, 255, 255, 255};
-    plat::Rect clip;
+    gfx::Rect clip;
 };
 
 struct RasterScript {
-    plat::Rect area;  // the layer's area, window pixels
+    gfx::Rect area;  // the layer's area, window pixels
     std::vector<DrawCall> calls;
 };
 

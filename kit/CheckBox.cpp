@@ -16,9 +16,9 @@ CheckBox::CheckBox(int x, int y, int w, int h, std::string name, std::string lab
 
 void CheckBox::Draw(Painter& painter) {
     const Skin& skin = painter.GetSkin();
-    const plat::Rect b = Bounds();
+    const gfx::Rect b = Bounds();
     const int side = std::min(b.w, b.h);
-    const plat::Rect box{b.x, b.y + (b.h - side) / 2, side, side};
+    const gfx::Rect box{b.x, b.y + (b.h - side) / 2, side, side};
     const SkinPart& part = value_ ? skin.checkBoxTicked : skin.checkBox;
     painter.DrawPart(part, box, GadgetColor());
     if (value_ && !part.HasImage()) {

@@ -14,7 +14,7 @@ Context* gCurrent = nullptr;
 
 // ---------------- the context ----------------
 
-Context::Context(plat::Canvas& canvas, plat::Input& input, plat::Clock& clock)
+Context::Context(gfx::Canvas& canvas, plat::Input& input, plat::Clock& clock)
     : canvas_(canvas),
       input_(input),
       clock_(clock),

@@ -16,8 +16,8 @@
 #include "kit/Gadget.h"
 #include "kit/Skin.h"
 #include "kit/StateKey.h"
-#include "platform/Canvas.h"
-#include "platform/GlyphFont.h"
+#include "gfx/Canvas.h"
+#include "gfx/GlyphFont.h"
 #include "platform/Input.h"
 #include "platform/Services.h"
 
@@ -28,7 +28,7 @@ class TextMeasure;
 
 class Context {
 public:
-    Context(plat::Canvas& canvas, plat::Input& input, plat::Clock& clock);
+    Context(gfx::Canvas& canvas, plat::Input& input, plat::Clock& clock);
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
@@ -44,10 +44,10 @@ public:
     void SetUseEmbedded(int flag) { useEmbedded_ = flag != 0; }
     void LoadTheme(const std::string& folder);
     void SetDrawMouse(int flag) { drawMouse_ = flag != 0; }
-    void SetDefaultFont(const plat::GlyphFont* font) { defaultFont_ = font; }
-    void SetTipFont(const plat::GlyphFont* font) { tipFont_ = font; }
-    const plat::GlyphFont* DefaultFont() const { return defaultFont_; }
-    const plat::GlyphFont* TipFont() const { return tipFont_; }
+    void SetDefaultFont(const gfx::GlyphFont* font) { defaultFont_ = font; }
+    void SetTipFont(const gfx::GlyphFont* font) { tipFont_ = font; }
+    const gfx::GlyphFont* DefaultFont() const { return defaultFont_; }
+    const gfx::GlyphFont* TipFont() const { return tipFont_; }
     const Skin& GetSkin() const { return skin_; }
     int ResolutionWidth() const { return resW_; }
     int ResolutionHeight() const { return resH_; }
@@ -112,11 +112,11 @@ private:
     void DrawTip(Painter& painter, const std::string& text);
     void DrawPointer(Painter& painter);
     Gadget* GadgetAt(int x, int y) const;
-    Gadget* HitIn(Gadget& gadget, const plat::Rect& clip, int x, int y) const;
+    Gadget* HitIn(Gadget& gadget, const gfx::Rect& clip, int x, int y) const;
     float PixelsPerUnitX() const;
     float PixelsPerUnitY() const;
 
-    plat::Canvas& canvas_;
+    gfx::Canvas& canvas_;
     plat::Input& input_;
     plat::Clock& clock_;
 
@@ -129,8 +129,8 @@ private:
     bool useEmbedded_ = false;
     bool drawMouse_ = true;
     Skin skin_;
-    const plat::GlyphFont* defaultFont_ = nullptr;
-    const plat::GlyphFont* tipFont_ = nullptr;
+    const gfx::GlyphFont* defaultFont_ = nullptr;
+    const gfx::GlyphFont* tipFont_ = nullptr;
 
     // Input as this frame sees it.
     std::uint32_t now_ = 0;

@@ -12,7 +12,7 @@ Gadget::Gadget(int x, int y, int w, int h, std::string name)
 int Gadget::ScreenX() const { return parent_ ? parent_->ScreenX() + parent_->ClientX() + x_ : x_; }
 int Gadget::ScreenY() const { return parent_ ? parent_->ScreenY() + parent_->ClientY() + y_ : y_; }
 
-plat::Rect Gadget::ClientArea() const {
+gfx::Rect Gadget::ClientArea() const {
     const int cx = ClientX(), cy = ClientY();
     return {ScreenX() + cx, ScreenY() + cy, std::max(0, w_ - 2 * cx), std::max(0, h_ - 2 * cy)};
 }

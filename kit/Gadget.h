@@ -54,9 +54,9 @@ public:
     // Position on the kit's screen (the parent's client origin plus our own position).
     int ScreenX() const;
     int ScreenY() const;
-    plat::Rect Bounds() const { return {ScreenX(), ScreenY(), w_, h_}; }
+    gfx::Rect Bounds() const { return {ScreenX(), ScreenY(), w_, h_}; }
     // The part of this gadget its children live in, on the kit's screen.
-    plat::Rect ClientArea() const;
+    gfx::Rect ClientArea() const;
 
     void SetGadgetColor(int r, int g, int b) { gadgetColor_ = {r, g, b}; }
     void SetTextColor(int r, int g, int b) { textColor_ = {r, g, b}; }

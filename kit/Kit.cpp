@@ -17,8 +17,8 @@ void SetResolution(int width, int height) { Current().SetResolution(width, heigh
 void SetUseEmbedded(int flag) { Current().SetUseEmbedded(flag); }
 void LoadTheme(const std::string& folder) { Current().LoadTheme(folder); }
 void SetDrawMouse(int flag) { Current().SetDrawMouse(flag); }
-void SetDefaultFont(const plat::GlyphFont* font) { Current().SetDefaultFont(font); }
-void SetTipFont(const plat::GlyphFont* font) { Current().SetTipFont(font); }
+void SetDefaultFont(const gfx::GlyphFont* font) { Current().SetDefaultFont(font); }
+void SetTipFont(const gfx::GlyphFont* font) { Current().SetTipFont(font); }
 void AddGadget(Gadget* gadget) { Current().AddGadget(gadget); }
 std::optional<Event> GetEvent() { return Current().GetEvent(); }
 void Refresh() { Current().Refresh(); }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/GlyphFont.h"
+#include "gfx/Canvas.h"
+#include "gfx/GlyphFont.h"
 #include "platform/Input.h"
 #include "platform/Services.h"
 
@@ -46,8 +46,8 @@ void SetResolution(int width, int height);
 void SetUseEmbedded(int flag);
 void LoadTheme(const std::string& folder);
 void SetDrawMouse(int flag);
-void SetDefaultFont(const plat::GlyphFont* font);
-void SetTipFont(const plat::GlyphFont* font);
+void SetDefaultFont(const gfx::GlyphFont* font);
+void SetTipFont(const gfx::GlyphFont* font);
 void AddGadget(Gadget* gadget);
 std::optional<Event> GetEvent();
 void Refresh();

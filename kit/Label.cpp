@@ -13,7 +13,7 @@ Label::Label(int x, int y, int w, int h, std::string name, std::string text)
     : Gadget(x, y, w, h, std::move(name)), text_(std::move(text)) {}
 
 void Label::Draw(Painter& painter) {
-    const plat::Rect b = Bounds();
+    const gfx::Rect b = Bounds();
     if (!Transparent()) painter.Fill(b, GadgetColor());
     // The text is not cut to the label's own box: a label sized smaller than its font (the
     // program's are) still shows whole letters.

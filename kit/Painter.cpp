@@ -6,26 +6,14 @@
 
 namespace kit {
 
-plat::Rect Intersect(const plat::Rect& a, const plat::Rect& b) {
-    const int x0 = std::max(a.x, b.x);
-    const int y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w);
-    const int y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-bool Contains(const plat::Rect& r, int x, int y) {
-    return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
-}
-
 Color Shade(const Color& c, int shade) {
     return {c.r * shade / 255, c.g * shade / 255, c.b * shade / 255};
 }
 
 // ---------------- TextMeasure ----------------
 
-TextMeasure::TextMeasure(const plat::GlyphFont* font, float pixelsPerUnitX, float pixelsPerUnitY)
-    : font_(font ? font : &plat::GlyphFont::BuiltIn()),
+TextMeasure::TextMeasure(const gfx::GlyphFont* font, float pixelsPerUnitX, float pixelsPerUnitY)
+    : font_(font ? font : &gfx::GlyphFont::BuiltIn()),
       pixelsPerUnitX_(pixelsPerUnitX > 0 ? pixelsPerUnitX : 1.0f),
       pixelsPerUnitY_(pixelsPerUnitY > 0 ? pixelsPerUnitY : 1.0f) {}
 
@@ -50,13 +38,13 @@ int TextMeasure::Height() const {
 
 // ---------------- Painter ----------------
 
-Painter::Painter(plat::Canvas& canvas, const Skin& skin, float pixelsPerUnitX, float pixelsPerUnitY)
+Painter::Painter(gfx::Canvas& canvas, const Skin& skin, float pixelsPerUnitX, float pixelsPerUnitY)
     : canvas_(canvas),
       skin_(skin),
       sx_(pixelsPerUnitX > 0 ? pixelsPerUnitX : 1.0f),
       sy_(pixelsPerUnitY > 0 ? pixelsPerUnitY : 1.0f) {}
 
-void Painter::PushClip(const plat::Rect& r) {
+void Painter::PushClip(const gfx::Rect& r) {
     clips_.push_back(clips_.empty() ? r : Intersect(clips_.back(), r));
     ApplyClip();
 }
@@ -77,7 +65,7 @@ void Painter::ApplyClip() {
         return;
     }
     // Whole pixels that the clip touches: a clip never cuts a pixel the widget owns.
-    const plat::Rect& c = clips_.back();
+    const gfx::Rect& c = clips_.back();
     const int x0 = static_cast<int>(std::floor(c.x * sx_));
     const int y0 = static_cast<int>(std::floor(c.y * sy_));
     const int x1 = static_cast<int>(std::ceil((c.x + c.w) * sx_));
@@ -85,7 +73,7 @@ void Painter::ApplyClip() {
     canvas_.SetClip({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
 }
 
-void Painter::Fill(const plat::Rect& r, const Color& c, float alpha) {
+void Painter::Fill(const gfx::Rect& r, const Color& c, float alpha) {
     if (r.w <= 0 || r.h <= 0) return;
     canvas_.SetColor(c.r, c.g, c.b);
     canvas_.SetAlpha(alpha);
@@ -93,7 +81,7 @@ void Painter::Fill(const plat::Rect& r, const Color& c, float alpha) {
     canvas_.SetAlpha(1.0f);
 }
 
-void Painter::Outline(const plat::Rect& r, const Color& c) {
+void Painter::Outline(const gfx::Rect& r, const Color& c) {
     if (r.w <= 0 || r.h <= 0) return;
     // Four rectangles rather than lines: a rectangle covers exactly its pixels, whatever the
     // line width and smoothing the application left behind.
@@ -105,7 +93,7 @@ void Painter::Outline(const plat::Rect& r, const Color& c) {
     }
 }
 
-void Painter::DrawPart(const SkinPart& part, const plat::Rect& r, const Color& tint) {
+void Painter::DrawPart(const SkinPart& part, const gfx::Rect& r, const Color& tint) {
     if (r.w <= 0 || r.h <= 0) return;
     if (!part.HasImage()) {
         Fill(r, Shade(tint, part.plain.fillShade));
@@ -117,8 +105,8 @@ void Painter::DrawPart(const SkinPart& part, const plat::Rect& r, const Color& t
     DrawNineSlice(part, r);
 }
 
-void Painter::DrawNineSlice(const SkinPart& part, const plat::Rect& r) {
-    const plat::Image& img = part.image;
+void Painter::DrawNineSlice(const SkinPart& part, const gfx::Rect& r) {
+    const gfx::Image& img = part.image;
     // The border can be no wider than half the image or half the target; a small target keeps
     // its corners and loses its middle.
     const int b = std::max(0, std::min({part.border, (img.width - 1) / 2, (img.height - 1) / 2}));
@@ -137,17 +125,17 @@ void Painter::DrawNineSlice(const SkinPart& part, const plat::Rect& r) {
             const int dw = dstX[col + 1] - dstX[col];
             const int dh = dstY[row + 1] - dstY[row];
             if (dw <= 0 || dh <= 0) continue;
-            const plat::Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+            const gfx::Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
             Image(img, src, dstX[col], dstY[row], dw, dh);
         }
     }
 }
 
-void Painter::Image(const plat::Image& image, plat::Rect src, float x, float y, float w, float h) {
+void Painter::Image(const gfx::Image& image, gfx::Rect src, float x, float y, float w, float h) {
     canvas_.DrawImageRect(image, src, x * sx_, y * sy_, w * sx_, h * sy_);
 }
 
-void Painter::SetFont(const plat::GlyphFont* font) {
+void Painter::SetFont(const gfx::GlyphFont* font) {
     font_ = font;
     canvas_.SetImageFont(font);
 }

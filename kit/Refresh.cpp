@@ -49,13 +49,13 @@ void Context::Refresh() {
 
     // 2. The application's drawing state, to be given back untouched at the end. The line
     //    width is kept as a whole number, as the drawing layer's state stack keeps it.
-    plat::DrawState saved = canvas_.State();
+    gfx::DrawState saved = canvas_.State();
     const int savedLineWidth = static_cast<int>(saved.lineWidth);
 
     // 3. The kit's own state.
     canvas_.SetRotation(0);
     canvas_.SetOrigin(0, 0);
-    canvas_.SetBlend(plat::ALPHABLEND);
+    canvas_.SetBlend(gfx::ALPHABLEND);
     canvas_.SetImageFont(defaultFont_);
     canvas_.SetScale(1, 1);
     canvas_.SetHandle(0, 0);
@@ -92,9 +92,9 @@ void Context::ReadPointer() {
     wheelRead_ = true;
 }
 
-Gadget* Context::HitIn(Gadget& gadget, const plat::Rect& clip, int x, int y) const {
+Gadget* Context::HitIn(Gadget& gadget, const gfx::Rect& clip, int x, int y) const {
     if (!Contains(Intersect(clip, gadget.Bounds()), x, y)) return nullptr;
-    const plat::Rect inner = Intersect(clip, gadget.ClientArea());
+    const gfx::Rect inner = Intersect(clip, gadget.ClientArea());
     const auto& kids = gadget.Children();
     // The last child added is drawn last, so it is the one on top.
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
@@ -103,7 +103,7 @@ Gadget* Context::HitIn(Gadget& gadget, const plat::Rect& clip, int x, int y) con
 }
 
 Gadget* Context::GadgetAt(int x, int y) const {
-    const plat::Rect screen{0, 0, resW_, resH_};
+    const gfx::Rect screen{0, 0, resW_, resH_};
     for (auto it = gadgets_.rbegin(); it != gadgets_.rend(); ++it)
         if (Gadget* hit = HitIn(**it, screen, x, y)) return hit;
     return nullptr;
@@ -188,7 +188,7 @@ void Context::DrawTree(Painter& painter, Gadget& gadget) {
     gadget.Draw(painter);
     if (&gadget == focused_) {
         // Around the widget rather than on it, so the outline never hides the widget's own rim.
-        const plat::Rect b = gadget.Bounds();
+        const gfx::Rect b = gadget.Bounds();
         painter.Outline({b.x - 1, b.y - 1, b.w + 2, b.h + 2}, gadget.FocusColor());
     }
     if (gadget.Children().empty()) return;

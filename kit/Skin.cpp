@@ -5,7 +5,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/PngFile.h"
+#include "gfx/PngFile.h"
 #include "platform/RegularFile.h"
 #include "platform/Trim.h"
 
@@ -47,8 +47,8 @@ void KeepSliderConsistent(Skin& skin) {
     skin.sliderBarHeight = std::min(skin.sliderBarHeight, track);
 }
 
-plat::Image ReadPart(const std::string& folder, const char* file) {
-    plat::Image image = plat::ReadPng(folder + "/" + file);
+gfx::Image ReadPart(const std::string& folder, const char* file) {
+    gfx::Image image = gfx::ReadPng(folder + "/" + file);
     const size_t expected = static_cast<size_t>(std::max(0, image.width)) * std::max(0, image.height) * 4;
     if (image.Empty() || image.width > kMaxImageSide || image.height > kMaxImageSide ||
         image.rgba.size() != expected)

@@ -7,7 +7,7 @@
 // sizes (see Skin::Load); anything missing keeps its built-in value.
 #include <string>
 
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 
 namespace kit {
 
@@ -19,7 +19,7 @@ struct PlainLook {
 };
 
 struct SkinPart {
-    plat::Image image;   // empty: draw the plain look
+    gfx::Image image;   // empty: draw the plain look
     int border = 0;      // nine-slice border in pixels; 0 stretches the whole image
     PlainLook plain;
     bool HasImage() const { return !image.Empty(); }

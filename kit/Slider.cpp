@@ -156,15 +156,15 @@ void Slider::OnKey(const KeyEvent& key) {
 
 void Slider::Draw(Painter& painter) {
     const Skin& skin = painter.GetSkin();
-    const plat::Rect b = Bounds();
+    const gfx::Rect b = Bounds();
     const int thickness = vertical_ ? b.w : b.h;
     const int tick = std::max(0, std::min(skin.sliderTickLength, thickness - 3));
     // Bar and button share the part above the tick marks, with a free line between.
     const int track = thickness - tick - (tick > 0 ? 1 : 0);
     const int barThickness = std::max(1, std::min(skin.sliderBarHeight, track));
     auto place = [&](int along, int across, int length, int width) {
-        return vertical_ ? plat::Rect{b.x + across, b.y + along, width, length}
-                         : plat::Rect{b.x + along, b.y + across, length, width};
+        return vertical_ ? gfx::Rect{b.x + across, b.y + along, width, length}
+                         : gfx::Rect{b.x + along, b.y + across, length, width};
     };
 
     painter.DrawPart(skin.sliderBar, place(0, (track - barThickness) / 2, Length(), barThickness), GadgetColor());

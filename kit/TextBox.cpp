@@ -183,11 +183,11 @@ void TextBox::OnLostFocus() {
 
 // ---------------- mouse ----------------
 
-plat::Rect TextBox::TextArea() const {
+gfx::Rect TextBox::TextArea() const {
     const Context* kit = Owner();
     const int border = kit ? kit->GetSkin().textBox.border : 0;
     const int pad = kit ? kit->GetSkin().textPadding : 0;
-    const plat::Rect b = Bounds();
+    const gfx::Rect b = Bounds();
     return {b.x + border + pad, b.y + border, std::max(0, b.w - 2 * (border + pad)), std::max(0, b.h - 2 * border)};
 }
 
@@ -248,9 +248,9 @@ const std::vector<float>& TextBox::Edges(const TextMeasure& measure) {
 
 void TextBox::Draw(Painter& painter) {
     const Skin& skin = painter.GetSkin();
-    const plat::Rect b = Bounds();
+    const gfx::Rect b = Bounds();
     painter.DrawPart(skin.textBox, b, GadgetColor());
-    const plat::Rect area = TextArea();
+    const gfx::Rect area = TextArea();
     if (area.w <= 0 || area.h <= 0) return;
 
     const TextMeasure measure = painter.Measure();

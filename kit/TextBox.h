@@ -45,7 +45,7 @@ private:
     void MoveCursor(int to, bool extend);
     void ApplyEditKey(const KeyEvent& key);
     void HandleControlChord(const KeyEvent& key);
-    plat::Rect TextArea() const;
+    gfx::Rect TextArea() const;
     // The character boundary nearest to a kit x coordinate, with the scroll of the last draw.
     int IndexAt(int mx) const;
     void KeepCursorVisible(float cursorX, float visibleWidth, float textWidth);

@@ -8,7 +8,7 @@
 #include "kit/Kit.h"
 #include "panel/TextRules.h"
 #include "platform/Keys.h"
-#include "platform/PngFile.h"
+#include "gfx/PngFile.h"
 #include "platform/Trim.h"
 #include "platform/Utf8.h"
 #include "plot/PlotSquare.h"
@@ -63,7 +63,7 @@ void tGui::KeyCommands() {
 
     if (input.ControlKeyHit(plat::vk::KeyP)) {
         // The back buffer holds the grid and the curves only: the panel and the texts come later.
-        plat::Image image = platform_.canvas.GrabPixmap(0, 0, plot::kSize, plot::kSize);
+        gfx::Image image = platform_.canvas.GrabPixmap(0, 0, plot::kSize, plot::kSize);
         // The dialog splits its path into a folder and a proposed name; ending the folder with a
         // separator makes it open in the program's own folder with no name proposed.
         std::string folder = textrules::DirectoryPart(platform_.args.empty() ? "" : platform_.args[0]);
@@ -71,7 +71,7 @@ void tGui::KeyCommands() {
         std::string name = platform_.dialogs.RequestFile("Save Image", "Image File:png", true, folder);
         std::string trimmed = plat::Trim(name);
         if (!trimmed.empty() && textrules::Extension(trimmed) == "png") {
-            if (plat::WritePng(image, name, 5)) out.Line("Saved");
+            if (gfx::WritePng(image, name, 5)) out.Line("Saved");
         }
     }
 }

@@ -41,7 +41,7 @@ std::string Indexed(const char* word, int index) { return word + plat::FormatInt
 
 }  // namespace
 
-tGui::tGui(plat::Platform& platform, const plat::GlyphFont* panelFont, const plat::GlyphFont* tipFont,
+tGui::tGui(plat::Platform& platform, const gfx::GlyphFont* panelFont, const gfx::GlyphFont* tipFont,
            std::vector<std::vector<int>>& slotColors, tGraph& graph, tEval& exprs)
     : platform_(platform), graph_(graph), exprs_(exprs) {
     for (int i = 0; i < expr::kSlots; ++i)

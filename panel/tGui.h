@@ -8,8 +8,8 @@
 
 #include "expr/tEval.h"
 #include "kit/Widgets.h"
-#include "platform/GlyphFont.h"
-#include "platform/Platform.h"
+#include "gfx/GlyphFont.h"
+#include "gfx/Platform.h"
 #include "plot/tGraph.h"
 
 class tGui {
@@ -18,7 +18,7 @@ public:
     // The panel drives the view `graph` and the expression set `exprs`, which are made after it
     // (they read its widgets and its sampled pointer): it keeps references to them and touches
     // neither before its first Update.
-    tGui(plat::Platform& platform, const plat::GlyphFont* panelFont, const plat::GlyphFont* tipFont,
+    tGui(plat::Platform& platform, const gfx::GlyphFont* panelFont, const gfx::GlyphFont* tipFont,
          std::vector<std::vector<int>>& slotColors, tGraph& graph, tEval& exprs);
 
     void Update();

@@ -38,7 +38,7 @@ std::string Label(double value) {
 
 class GridPainter {
 public:
-    GridPainter(plat::Canvas& canvas, double step, float spacing)
+    GridPainter(gfx::Canvas& canvas, double step, float spacing)
         : canvas_(canvas), step_(step), spacing_(spacing) {}
 
     enum Direction { Vertical, Horizontal };
@@ -136,7 +136,7 @@ private:
         }
     }
 
-    plat::Canvas& canvas_;
+    gfx::Canvas& canvas_;
     double step_;
     float spacing_;
     Direction dir_ = Vertical;
@@ -147,7 +147,7 @@ private:
 }  // namespace
 
 void tGraph::DrawGrid() {
-    plat::Canvas& canvas = canvas_;
+    gfx::Canvas& canvas = canvas_;
     canvas.SetImageFont(labelFont_);
 
     float p = plot::PixelPerUnit(Scale);

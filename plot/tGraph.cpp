@@ -1,6 +1,6 @@
 #include "plot/tGraph.h"
 
-tGraph::tGraph(plat::Canvas& canvas, const plat::GlyphFont* labelFont, const int& pointerX, const int& pointerY)
+tGraph::tGraph(gfx::Canvas& canvas, const gfx::GlyphFont* labelFont, const int& pointerX, const int& pointerY)
     : canvas_(canvas), labelFont_(labelFont), pointerX_(pointerX), pointerY_(pointerY) {}
 
 int tGraph::MouseOver() const {

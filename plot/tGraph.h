@@ -1,15 +1,15 @@
 #pragma once
 // The plot view: which part of the plane the plot square shows. Its world-to-pixel mapping is
 // in plot/ViewMapping.h.
-#include "platform/Canvas.h"
-#include "platform/GlyphFont.h"
+#include "gfx/Canvas.h"
+#include "gfx/GlyphFont.h"
 #include "plot/PlotSquare.h"
 
 class tGraph {
 public:
     // Sets the initial view. The grid is drawn on `canvas` with `labelFont`; `pointerX` and
     // `pointerY` are the pointer position as the panel sampled it this frame.
-    tGraph(plat::Canvas& canvas, const plat::GlyphFont* labelFont, const int& pointerX, const int& pointerY);
+    tGraph(gfx::Canvas& canvas, const gfx::GlyphFont* labelFont, const int& pointerX, const int& pointerY);
 
     // Non-zero while the pointer sampled this frame is inside the plot square.
     int MouseOver() const;
@@ -23,8 +23,8 @@ public:
     float PHHalf = plot::kHalf;
 
 private:
-    plat::Canvas& canvas_;
-    const plat::GlyphFont* labelFont_;
+    gfx::Canvas& canvas_;
+    const gfx::GlyphFont* labelFont_;
     const int& pointerX_;
     const int& pointerY_;
 };

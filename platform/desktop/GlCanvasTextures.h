@@ -6,26 +6,12 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/Canvas.h"
-#include "platform/GlyphFont.h"
+#include "gfx/Canvas.h"
+#include "gfx/FontAtlas.h"
+#include "gfx/GlyphFont.h"
 
 namespace plat {
 
-// Where one glyph image lies in an atlas, in texture coordinates.
-struct AtlasCell {
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-};
-
-struct FontAtlas {
-    GLuint texture = 0;
-    bool smooth = false;
-    std::unordered_map<char32_t, AtlasCell> cells;
-    AtlasCell fallback;
-    const AtlasCell& Cell(char32_t c) const {
-        auto it = cells.find(c);
-        return it != cells.end() ? it->second : fallback;
-    }
-};
 
 class GlCanvasTextures {
 public:
@@ -35,17 +21,17 @@ public:
     GlCanvasTextures& operator=(const GlCanvasTextures&) = delete;
 
     // The atlas of a font, built the first time the font is drawn.
-    const FontAtlas& Atlas(const GlyphFont& font);
+    const gfx::FontAtlas& Atlas(const gfx::GlyphFont& font);
     // The texture of an image, uploaded the first time it is drawn. An image without an id is
     // uploaded into a scratch texture on every call, so the caller must draw it at once.
-    GLuint Texture(const Image& image);
+    GLuint Texture(const gfx::Image& image);
     // Image textures are dropped when this many pile up; callers draw what they hold first.
     bool ImageCacheFull() const { return images_.size() >= kMaxImages; }
     void DropImages();
 
 private:
     static constexpr size_t kMaxImages = 512;
-    std::unordered_map<std::uint64_t, FontAtlas> atlases_;
+    std::unordered_map<std::uint64_t, gfx::FontAtlas> atlases_;
     std::unordered_map<std::uint64_t, GLuint> images_;
     GLuint scratch_ = 0;
 };

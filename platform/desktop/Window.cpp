@@ -1,12 +1,15 @@
 #include "platform/desktop/Window.h"
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 #include <SDL.h>
 #include <X11/Xlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/desktop/ScreenDamage.h"
 
 namespace plat {
 
@@ -63,6 +66,25 @@ bool VersionAtLeast(const char* version, int wantMajor, int wantMinor) {
     int major = 0, minor = 0;
     if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2) return false;
     return major > wantMajor || (major == wantMajor && minor >= wantMinor);
+}
+
+// Any change to the window itself (exposed, shown, restored, moved, focus gained or lost) may have
+// lost its content or changes what the panel shows.
+int WatchWindowEvents(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT) MarkScreenDamaged();
+    return 0;
+}
+
+// Mesa's GLX copies a part of the back buffer to the window without swapping. The back buffer
+// then never loses its content: it is the picture kept between frames, drawn in part and shown in
+// part. nullptr where the driver lacks it; then every changed frame is drawn whole and swapped.
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+CopySubBuffer FindCopySubBuffer() {
+    Display* display = glXGetCurrentDisplay();
+    const char* extensions = display ? glXQueryExtensionsString(display, DefaultScreen(display)) : nullptr;
+    if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return nullptr;
+    return reinterpret_cast<CopySubBuffer>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
 }
 
 }  // namespace
@@ -126,10 +148,14 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     // Frames are paced in software; a swap must not wait for the vertical blank as well. Some
     // drivers (Xvfb's) refuse to change the interval, which changes nothing then.
     SDL_GL_SetSwapInterval(0);
+    window->copySubBuffer_ = FindCopySubBuffer();
+    SDL_AddEventWatch(WatchWindowEvents, nullptr);
+    window->damageSeen_ = window->damageChecked_ = ScreenDamageCount();
     return window;
 }
 
 Window::~Window() {
+    SDL_DelEventWatch(WatchWindowEvents, nullptr);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -137,7 +163,24 @@ Window::~Window() {
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
-void Window::SetIcon(const Image& icon) {
+bool Window::Damaged() {
+    damageChecked_ = ScreenDamageCount();
+    return damageChecked_ != damageSeen_;
+}
+
+void Window::Present(const std::vector<gfx::Rect>& parts) {
+    if (copySubBuffer_) {
+        Display* display = glXGetCurrentDisplay();
+        const GLXDrawable drawable = glXGetCurrentDrawable();
+        // OpenGL counts rows from the bottom of the window.
+        for (const gfx::Rect& r : parts) copySubBuffer_(display, drawable, r.x, height_ - (r.y + r.h), r.w, r.h);
+    } else {
+        Swap();
+    }
+    damageSeen_ = damageChecked_;
+}
+
+void Window::SetIcon(const gfx::Image& icon) {
     if (icon.Empty() || icon.rgba.size() < size_t(icon.width) * icon.height * 4) return;
     // SDL copies the pixels into the window's icon property; the surface only lends them.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()),

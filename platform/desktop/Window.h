@@ -3,10 +3,12 @@
 // a client area of a fixed size, not resizable, centred on the desktop and shown at once.
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 
 struct SDL_Window;
+struct _XDisplay;  // Xlib's Display
 
 namespace plat {
 
@@ -25,8 +27,17 @@ public:
     SDL_Window* Handle() const { return window_; }
     // Presents the back buffer; does not wait for the vertical blank.
     void Swap();
+    // Whether the back buffer can be shown in parts without a swap (Mesa's GLX can): it then
+    // keeps its picture between frames.
+    bool KeepsBackBuffer() const { return copySubBuffer_ != nullptr; }
+    // Whether the window may have lost content (see ScreenDamage.h) since a frame was last
+    // presented. Damage that comes after this call counts for the next frame.
+    bool Damaged();
+    // Shows the frame in the back buffer: the parts named (window pixels) when the back buffer is
+    // kept, all of it by a swap otherwise.
+    void Present(const std::vector<gfx::Rect>& parts);
     // Shows `icon` (RGBA) in task bars and window switchers; an empty image changes nothing.
-    void SetIcon(const Image& icon);
+    void SetIcon(const gfx::Image& icon);
 
 private:
     Window() = default;
@@ -34,6 +45,10 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     int width_ = 0;
     int height_ = 0;
+    // Shows a part of the back buffer; nullptr when the driver cannot.
+    void (*copySubBuffer_)(_XDisplay*, unsigned long, int, int, int, int) = nullptr;
+    unsigned damageSeen_ = 0;     // ScreenDamageCount() of the frame presented last
+    unsigned damageChecked_ = 0;  // ScreenDamageCount() at the last Damaged()
 };
 
 }  // namespace plat

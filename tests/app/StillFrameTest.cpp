@@ -17,7 +17,7 @@ using fake::DrawCall;
 std::string Picture(const std::vector<DrawCall>& calls) {
     std::ostringstream out;
     for (const DrawCall& c : calls) {
-        const plat::DrawState& s = c.state;
+        const gfx::DrawState& s = c.state;
         out << c.op << ' ' << c.x1 << ' ' << c.y1 << ' ' << c.x2 << ' ' << c.y2 << ' ' << c.lastPixel << " '"
             << c.text << "' " << s.r << ',' << s.g << ',' << s.b << ' ' << s.alpha << ' ' << s.blend << ' '
             << s.lineWidth << ' ' << s.font << ' ' << s.clip.x << ',' << s.clip.y << ',' << s.clip.w << ','

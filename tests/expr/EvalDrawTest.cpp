@@ -172,7 +172,7 @@ TEST_F(EvalDraw, SkipsSlotsThatAreOffOrBlank) {
 
 TEST_F(EvalDraw, LeavesWidthOneAlphaOneAndWhiteOnEveryWayOut) {
     auto expectRestored = [&] {
-        const plat::DrawState& s = rig.canvas.State();
+        const gfx::DrawState& s = rig.canvas.State();
         EXPECT_EQ(s.lineWidth, 1.0f);
         EXPECT_EQ(s.alpha, 1.0f);
         EXPECT_EQ(s.r, 255);

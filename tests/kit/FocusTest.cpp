@@ -157,8 +157,8 @@ TEST_F(FocusTest, TheFocusedWidgetIsOutlinedInItsFocusColour) {
     slider->SetFocusColor(192, 192, 64);
     slider->SetFocus();
     Frame();
-    const plat::Rect inner = slider->Bounds();
-    const plat::Rect b{inner.x - 1, inner.y - 1, inner.w + 2, inner.h + 2};  // just outside the widget
+    const gfx::Rect inner = slider->Bounds();
+    const gfx::Rect b{inner.x - 1, inner.y - 1, inner.w + 2, inner.h + 2};  // just outside the widget
     int edges = 0;
     for (const auto& call : canvas.Of(fake::DrawCall::Rect)) {
         if (call.state.r != 192 || call.state.g != 192 || call.state.b != 64) continue;

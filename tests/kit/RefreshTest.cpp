@@ -2,7 +2,7 @@
 // the tooltip timer, the resolution, and the pointer image.
 #include "KitRig.h"
 
-#include "platform/GlyphFont.h"
+#include "gfx/GlyphFont.h"
 
 namespace kittest {
 namespace {
@@ -10,8 +10,8 @@ namespace {
 using namespace plat::vk;
 
 // A font object that is not the built-in one, so the tests can tell which font text was drawn in.
-plat::GlyphFont MakeFont(int height, int advance) {
-    plat::GlyphFont font;
+gfx::GlyphFont MakeFont(int height, int advance) {
+    gfx::GlyphFont font;
     font.height = height;
     font.fallback.advance = advance;
     return font;
@@ -35,8 +35,8 @@ protected:
         label->SetTransparent(1);
         panel->AddChild(label);
     }
-    plat::GlyphFont panelFont = MakeFont(16, 8);
-    plat::GlyphFont tipFont = MakeFont(8, 5);
+    gfx::GlyphFont panelFont = MakeFont(16, 8);
+    gfx::GlyphFont tipFont = MakeFont(8, 5);
     kit::Panel* panel = nullptr;
     kit::TextBox* box = nullptr;
     kit::CheckBox* check = nullptr;
@@ -44,12 +44,12 @@ protected:
 };
 
 TEST_F(RefreshTest, SavesTheDrawingStateAndGivesItBackWithTheLineWidthTruncated) {
-    plat::GlyphFont appFont = MakeFont(10, 4);
+    gfx::GlyphFont appFont = MakeFont(10, 4);
     canvas.SetColor(1, 2, 3);
     canvas.SetAlpha(0.25f);
     canvas.SetRotation(30);
     canvas.SetOrigin(5, 6);
-    canvas.SetBlend(plat::SOLIDBLEND);
+    canvas.SetBlend(gfx::SOLIDBLEND);
     canvas.SetImageFont(&appFont);
     canvas.SetScale(2, 3);
     canvas.SetLineWidth(2.7f);
@@ -65,17 +65,17 @@ TEST_F(RefreshTest, SavesTheDrawingStateAndGivesItBackWithTheLineWidthTruncated)
         EXPECT_EQ(call.state.rotation, 0);
         EXPECT_EQ(call.state.originX, 0);
         EXPECT_EQ(call.state.originY, 0);
-        EXPECT_EQ(call.state.blend, plat::ALPHABLEND);
+        EXPECT_EQ(call.state.blend, gfx::ALPHABLEND);
         EXPECT_EQ(call.state.scaleX, 1);
         EXPECT_EQ(call.state.scaleY, 1);
         EXPECT_EQ(call.state.handleX, 0);
         EXPECT_EQ(call.state.handleY, 0);
-        EXPECT_TRUE(call.state.viewport == (plat::Rect{10, 20, 300, 400})) << "the kit never sets the viewport";
+        EXPECT_TRUE(call.state.viewport == (gfx::Rect{10, 20, 300, 400})) << "the kit never sets the viewport";
         EXPECT_GE(call.state.clip.w, 0) << "every widget is drawn inside a clip of the kit's own";
     }
     for (const fake::DrawCall& call : canvas.Of(fake::DrawCall::Text)) EXPECT_EQ(call.state.font, &panelFont);
 
-    const plat::DrawState& s = canvas.State();
+    const gfx::DrawState& s = canvas.State();
     EXPECT_EQ(s.r, 1);
     EXPECT_EQ(s.g, 2);
     EXPECT_EQ(s.b, 3);
@@ -83,15 +83,15 @@ TEST_F(RefreshTest, SavesTheDrawingStateAndGivesItBackWithTheLineWidthTruncated)
     EXPECT_EQ(s.rotation, 30);
     EXPECT_EQ(s.originX, 5);
     EXPECT_EQ(s.originY, 6);
-    EXPECT_EQ(s.blend, plat::SOLIDBLEND);
+    EXPECT_EQ(s.blend, gfx::SOLIDBLEND);
     EXPECT_EQ(s.font, &appFont);
     EXPECT_EQ(s.scaleX, 2);
     EXPECT_EQ(s.scaleY, 3);
     EXPECT_EQ(s.lineWidth, 2.0f) << "saved as a whole number";
     EXPECT_EQ(s.handleX, 7);
     EXPECT_EQ(s.handleY, 8);
-    EXPECT_TRUE(s.clip == (plat::Rect{1, 2, 3, 4}));
-    EXPECT_TRUE(s.viewport == (plat::Rect{10, 20, 300, 400}));
+    EXPECT_TRUE(s.clip == (gfx::Rect{1, 2, 3, 4}));
+    EXPECT_TRUE(s.viewport == (gfx::Rect{10, 20, 300, 400}));
 }
 
 TEST_F(RefreshTest, EmptiesTheEventListFirst) {
@@ -104,9 +104,9 @@ TEST_F(RefreshTest, EmptiesTheEventListFirst) {
 
 TEST_F(RefreshTest, WidgetsAreClippedToTheirParentsClientArea) {
     Frame();
-    const plat::Rect client = panel->ClientArea();
+    const gfx::Rect client = panel->ClientArea();
     ASSERT_EQ(client.x, 500 + kit.GetSkin().panel.border);
-    const plat::Rect visible{client.x, client.y, 1000 - client.x, client.h};
+    const gfx::Rect visible{client.x, client.y, 1000 - client.x, client.h};
     bool checkDrawn = false;
     for (const fake::DrawCall& call : canvas.Of(fake::DrawCall::Rect)) {
         if (call.x1 == check->ScreenX() && call.y1 == check->ScreenY()) {
@@ -115,7 +115,7 @@ TEST_F(RefreshTest, WidgetsAreClippedToTheirParentsClientArea) {
                                                     << call.state.clip.w << "x" << call.state.clip.h;
         }
         if (call.x1 == 500 && call.y1 == 0) {
-            EXPECT_TRUE(call.state.clip == (plat::Rect{0, 0, 1000, 500})) << "a top-level gadget: the screen";
+            EXPECT_TRUE(call.state.clip == (gfx::Rect{0, 0, 1000, 500})) << "a top-level gadget: the screen";
         }
     }
     EXPECT_TRUE(checkDrawn);

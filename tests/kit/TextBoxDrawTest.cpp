@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "KitRig.h"
-#include "platform/GlyphFont.h"
+#include "gfx/GlyphFont.h"
 #include "platform/Utf8.h"
 
 namespace kittest {
@@ -16,12 +16,12 @@ using namespace plat::vk;
 
 // A font whose characters differ in width, so that a text measured for another text of the same
 // length would put the cursor elsewhere.
-plat::GlyphFont ProportionalFont(std::uint64_t id, int scale) {
-    plat::GlyphFont font;
+gfx::GlyphFont ProportionalFont(std::uint64_t id, int scale) {
+    gfx::GlyphFont font;
     font.fallback.advance = 7 * scale;
     const std::pair<char32_t, int> widths[] = {{U'i', 2}, {U'm', 11}, {U'W', 13}, {U'@', 9}, {U' ', 4}};
     for (auto [c, w] : widths) font.glyphs[c].advance = w * scale;
-    font.height = plat::GlyphFont::BuiltIn().Height();
+    font.height = gfx::GlyphFont::BuiltIn().Height();
     font.id = id;
     return font;
 }
@@ -55,7 +55,7 @@ protected:
     // The box as drawn must match its text: all of it (it fits), with the cursor line behind
     // the characters before the cursor as `font` measures them; and so must a frame with the
     // cursor put at the end (which changes no text), where a measure of an older text shows.
-    void ExpectDrawnAsItIs(const plat::GlyphFont& font) {
+    void ExpectDrawnAsItIs(const gfx::GlyphFont& font) {
         ExpectCursorWhereItIs(font);
         const int cursor = box->GetCursorPosition();
         box->SetCursorPosition(static_cast<int>(plat::utf8::Decode(box->GetText()).size()));
@@ -64,7 +64,7 @@ protected:
         ExpectCursorWhereItIs(font);
         box->SetCursorPosition(cursor);
     }
-    void ExpectCursorWhereItIs(const plat::GlyphFont& font) {
+    void ExpectCursorWhereItIs(const gfx::GlyphFont& font) {
         const Drawn d = LastFrame();
         const std::string text = box->GetText();
         EXPECT_EQ(d.text, text);
@@ -75,7 +75,7 @@ protected:
     }
 
     // Ids far from those of loaded fonts, which count up from 1.
-    plat::GlyphFont font = ProportionalFont(1u << 30, 1);
+    gfx::GlyphFont font = ProportionalFont(1u << 30, 1);
     kit::TextBox* box = nullptr;
 };
 
@@ -141,7 +141,7 @@ TEST_F(TextBoxDrawTest, ANewDefaultFontIsMeasuredAtTheNextFrame) {
     ExpectDrawnAsItIs(font);
 
     // The same text, unchanged, in a font twice as wide.
-    plat::GlyphFont wide = ProportionalFont((1u << 30) + 1, 2);
+    gfx::GlyphFont wide = ProportionalFont((1u << 30) + 1, 2);
     kit::SetDefaultFont(&wide);
     canvas.Clear();
     Frame();

@@ -2,7 +2,7 @@
 // ignores, the mouse placing the cursor, and how it is drawn.
 #include "KitRig.h"
 
-#include "platform/GlyphFont.h"
+#include "gfx/GlyphFont.h"
 
 namespace kittest {
 namespace {
@@ -23,7 +23,7 @@ protected:
         const kit::Skin& skin = kit.GetSkin();
         return box->ScreenX() + skin.textBox.border + skin.textPadding + i * Advance();
     }
-    static int Advance() { return plat::GlyphFont::BuiltIn().Find('a').advance; }
+    static int Advance() { return gfx::GlyphFont::BuiltIn().Find('a').advance; }
 
     kit::TextBox* box = nullptr;
     kit::TextBox* other = nullptr;
@@ -181,7 +181,7 @@ TEST_F(TextBoxEventTest, DraggingSelects) {
 
 TEST_F(TextBoxEventTest, GrowsSoItsFontFits) {
     const kit::Skin& skin = kit.GetSkin();
-    const int fits = plat::GlyphFont::BuiltIn().Height() + 2 * skin.textBox.border;
+    const int fits = gfx::GlyphFont::BuiltIn().Height() + 2 * skin.textBox.border;
     EXPECT_EQ(kit::TextBox::Create(0, 0, 30, 5, "small", "")->Height(), fits);
     EXPECT_EQ(kit::TextBox::Create(0, 0, 30, fits + 7, "tall", "")->Height(), fits + 7);
 }

@@ -4,7 +4,7 @@
 
 #include "app/AppFixture.h"
 #include "panel/TextRules.h"
-#include "platform/PngFile.h"
+#include "gfx/PngFile.h"
 
 namespace fs = std::filesystem;
 
@@ -166,7 +166,7 @@ TEST_F(CommandsTest, SaveWritesThePlotSquareOnlyForAPngExtension) {
             EXPECT_EQ(fs::exists(c.answer), c.saved) << c.answer;
         }
     }
-    plat::Image saved = plat::ReadPng((dir / "plot.png").string());
+    gfx::Image saved = gfx::ReadPng((dir / "plot.png").string());
     EXPECT_EQ(saved.width, 500);
     EXPECT_EQ(saved.height, 500);
     // The grab came before the panel was drawn.

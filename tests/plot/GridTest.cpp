@@ -82,12 +82,12 @@ TEST_F(GridTest, LeavesPanelFontWhiteAndTheWholeWindowAndTouchesNothingElse) {
     rig.canvas.SetAlpha(0.5f);
     auto calls = Grid(5);
     for (const auto& c : calls) {
-        EXPECT_EQ(c.state.viewport, (plat::Rect{0, 0, 500, 500}));
+        EXPECT_EQ(c.state.viewport, (gfx::Rect{0, 0, 500, 500}));
         EXPECT_EQ(c.state.lineWidth, 2.0f);
         EXPECT_EQ(c.state.font, app->PanelFont.get());
     }
     const auto& s = rig.canvas.State();
-    EXPECT_EQ(s.viewport, (plat::Rect{0, 0, 1000, 500}));
+    EXPECT_EQ(s.viewport, (gfx::Rect{0, 0, 1000, 500}));
     EXPECT_EQ(s.r + s.g + s.b, 3 * 255);
     EXPECT_EQ(s.font, app->PanelFont.get());
     EXPECT_EQ(s.lineWidth, 2.0f);
@@ -113,7 +113,7 @@ TEST_F(GridTest, EveryViewIsBoundedAndDrawsWhatIsVisible) {
         if (c.linesInside) {
             EXPECT_TRUE(inside) << c.scale << " " << c.ox << " " << c.oy;
         }
-        EXPECT_EQ(rig.canvas.State().viewport, (plat::Rect{0, 0, 1000, 500}));
+        EXPECT_EQ(rig.canvas.State().viewport, (gfx::Rect{0, 0, 1000, 500}));
     }
 }
 

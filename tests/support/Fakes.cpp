@@ -7,13 +7,13 @@ namespace fake {
 
 // ---------------- CountingCanvas, SteadyClock ----------------
 
-plat::Image CountingCanvas::GrabPixmap(int, int, int w, int h) {
+gfx::Image CountingCanvas::GrabPixmap(int, int, int w, int h) {
     ++calls;
-    plat::Image image;
+    gfx::Image image;
     image.width = w > 0 ? w : 0;
     image.height = h > 0 ? h : 0;
     image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
-    image.id = plat::Image::NextId();
+    image.id = gfx::Image::NextId();
     return image;
 }
 
@@ -42,19 +42,19 @@ void RecordingCanvas::DrawText(const std::string& utf8, float x, float y) {
     calls.push_back({DrawCall::Text, x, y, 0, 0, false, utf8, state_, 0, {}});
 }
 
-void RecordingCanvas::DrawImageRect(const plat::Image& image, plat::Rect src, float x, float y, float w, float h) {
+void RecordingCanvas::DrawImageRect(const gfx::Image& image, gfx::Rect src, float x, float y, float w, float h) {
     calls.push_back({DrawCall::Image, x, y, w, h, false, {}, state_, 0, {}});
     calls.back().image = image.id;
     calls.back().source = src;
 }
 
-plat::Image RecordingCanvas::GrabPixmap(int x, int y, int w, int h) {
+gfx::Image RecordingCanvas::GrabPixmap(int x, int y, int w, int h) {
     calls.push_back({DrawCall::Grab, float(x), float(y), float(w), float(h), false, {}, state_, 0, {}});
-    plat::Image image;
+    gfx::Image image;
     image.width = w;
     image.height = h;
     image.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
-    image.id = plat::Image::NextId();
+    image.id = gfx::Image::NextId();
     return image;
 }
 

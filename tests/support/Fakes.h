@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "gfx/Canvas.h"
 #include "platform/InputStateInput.h"
-#include "platform/Platform.h"
+#include "gfx/Platform.h"
 #include "platform/Services.h"
 
 namespace fake {
@@ -24,20 +24,20 @@ struct DrawCall {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; rect/text/image position and size
     bool lastPixel = false;
     std::string text;
-    plat::DrawState state;  // the state the call was made in
+    gfx::DrawState state;  // the state the call was made in
     std::uint64_t image = 0;  // Image: which one (its id), and the part of it drawn
-    plat::Rect source;
+    gfx::Rect source;
 };
 
-class RecordingCanvas : public plat::Canvas {
+class RecordingCanvas : public gfx::Canvas {
 public:
-    RecordingCanvas() : plat::Canvas(1000, 500) {}
+    RecordingCanvas() : gfx::Canvas(1000, 500) {}
     void Cls() override;
     void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) override;
     void DrawRect(float x, float y, float w, float h) override;
     void DrawText(const std::string& utf8, float x, float y) override;
-    void DrawImageRect(const plat::Image& image, plat::Rect src, float x, float y, float w, float h) override;
-    plat::Image GrabPixmap(int x, int y, int w, int h) override;
+    void DrawImageRect(const gfx::Image& image, gfx::Rect src, float x, float y, float w, float h) override;
+    gfx::Image GrabPixmap(int x, int y, int w, int h) override;
     void Flip(int sync) override;
     // Refused unless `keepsPicture` is set; refused too when something was drawn since the last
     // Flip. Counted in `repeats`, nothing recorded.
@@ -54,15 +54,15 @@ public:
 };
 
 // Draws nothing: timing the application's own work, every drawing call counts one.
-class CountingCanvas : public plat::Canvas {
+class CountingCanvas : public gfx::Canvas {
 public:
-    CountingCanvas() : plat::Canvas(1000, 500) {}
+    CountingCanvas() : gfx::Canvas(1000, 500) {}
     void Cls() override { ++calls; }
     void DrawLine(float, float, float, float, bool) override { ++calls; }
     void DrawRect(float, float, float, float) override { ++calls; }
     void DrawText(const std::string&, float, float) override { ++calls; }
-    void DrawImageRect(const plat::Image&, plat::Rect, float, float, float, float) override { ++calls; }
-    plat::Image GrabPixmap(int x, int y, int w, int h) override;
+    void DrawImageRect(const gfx::Image&, gfx::Rect, float, float, float, float) override { ++calls; }
+    gfx::Image GrabPixmap(int x, int y, int w, int h) override;
     // Presents nothing and never waits: frames run back to back.
     void Flip(int) override { ++calls; }
 

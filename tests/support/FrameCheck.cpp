@@ -36,7 +36,7 @@ bool IsErrorBoxText(const std::string& text) {
 }  // namespace
 
 std::string FrameFault(const app::App& app, const Rig& rig) {
-    const plat::DrawState& state = rig.canvas.State();
+    const gfx::DrawState& state = rig.canvas.State();
     if (!(state.r == 255 && state.g == 255 && state.b == 255))
         return "drawing colour " + std::to_string(state.r) + "," + std::to_string(state.g) + "," +
                std::to_string(state.b) + " after the frame, not white";

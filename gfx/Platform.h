@@ -1,0 +1,23 @@
+#pragma once
+// Everything the application logic reaches of the platform, handed to it in one place. It lives
+// with the drawing engine, the lowest folder that knows the canvas as well as the services.
+#include <string>
+#include <vector>
+
+#include "gfx/Canvas.h"
+#include "platform/Input.h"
+#include "platform/Services.h"
+
+namespace plat {
+
+struct Platform {
+    gfx::Canvas& canvas;
+    Input& input;
+    Clock& clock;
+    Output& out;
+    Dialogs& dialogs;
+    ClipboardFactory& clipboards;
+    std::vector<std::string> args;  // the command line; the first names the program's own path
+};
+
+}  // namespace plat

@@ -1,0 +1,52 @@
+#pragma once
+// The whole application drawing through the software executor: its frames as the window would
+// show them, with scripted input and the fake clock, and no display.
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "gfx/SoftwareCanvas.h"
+#include "support/Fakes.h"
+
+struct AppPictures {
+    explicit AppPictures(bool keepsPicture = true)
+        : canvas(1000, 500, keepsPicture),
+          platform{canvas, rig.input, rig.clock, rig.out, rig.dialogs, rig.clipboards, {"/opt/curvemill/curvemill"}},
+          app(std::make_unique<app::App>(platform)) {
+        // The pointer away from the window, as the picture tests leave it: no read-out.
+        rig.input.MoveTo(-100, -100);
+    }
+    // One frame, 1/60 s after the last.
+    void Frame() {
+        rig.clock.Advance(16);
+        app->Frame();
+    }
+    void Frames(int n) {
+        for (int k = 0; k < n; ++k) Frame();
+    }
+    // A click at a window position, seen by the next frame and released by the one after.
+    void Click(int x, int y) {
+        rig.input.MoveTo(x, y);
+        rig.input.ButtonDown(1);
+        Frame();
+        rig.input.ButtonUp(1);
+        Frame();
+        rig.input.MoveTo(-100, -100);
+        Frame();
+    }
+
+    // The views the picture tests compare: "default" (no slot on), "ten-slots" (each switched on
+    // by its box), "bold" (slot 0 drawn bold as well), reached in that order.
+    void Reach(const std::string& view) {
+        if (view == "default") Frames(3);
+        if (view == "ten-slots" || view == "bold")
+            for (int slot = 0; slot < 10; ++slot) Click(546, 11 + 30 * slot);
+        if (view == "bold") Click(976, 12);
+        Frames(2);
+    }
+
+    fake::Rig rig;
+    gfx::SoftwareCanvas canvas;
+    plat::Platform platform;
+    std::unique_ptr<app::App> app;
+};
