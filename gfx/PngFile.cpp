@@ -145,7 +145,7 @@ bool WritePng(const Image& image, const std::string& path, int level) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return SaveFile(path, bytes);
+    return plat::SaveFile(path, bytes);
 }
 
 namespace {

@@ -176,7 +176,9 @@ TEST(RetainedCanvas, OnlyAChangedFrameIsShown) {
 // damage to a swapped window, which keeps nothing to show.
 TEST(RetainedCanvas, ARepeatedFrameShowsTheLastPictureAgain) {
     Scene scene;
-    scene.items.push_back(Item{Item::Line, 10, 10, 150, 90});
+    Item line;
+    line.x1 = 10, line.y1 = 10, line.x2 = 150, line.y2 = 90;
+    scene.items.push_back(line);
     EXPECT_FALSE(gfx::SoftwareCanvas(kWidth, kHeight).RepeatFrame(0));
     gfx::SoftwareCanvas canvas(kWidth, kHeight);
     Draw(canvas, scene);

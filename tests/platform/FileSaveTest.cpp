@@ -14,12 +14,12 @@
 #include <functional>
 #include <optional>
 
-#include "PngTestSupport.h"
 #include "platform/FileSave.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-using namespace pngtest;
+using namespace testfiles;
 
 const std::string kNew = "new picture";
 const Bytes kOld{'o', 'l', 'd'};
