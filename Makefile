@@ -74,12 +74,14 @@ test: build
 test-package: build
 	@bash tests/package/test_deb.sh $(BUILD)/curvemill
 
-# The in-process benchmarks, the running program's cost beside a minimal window, and the time a
-# save keeps the user waiting; all run to the end, and any one's broken budget fails the target.
+# The in-process benchmarks, the running program's cost beside a minimal window, the time a save
+# keeps the user waiting and the memory a 16 MB paste costs; all run to the end, and any one's
+# broken budget fails the target.
 # The idle figures are a few clock ticks a second, so the running cost is measured over 20 s.
 bench: build
 	@status=0; bench/run.sh $(BUILD)/curvemill-bench || status=1; bench/window-cost.sh $(BUILD) 20 || status=1; \
-	  bench/save-latency.sh $(BUILD) || status=1; exit $$status
+	  bench/save-latency.sh $(BUILD) || status=1; bench/paste-memory.sh $(BUILD)/curvemill 16000000 || status=1; \
+	  exit $$status
 
 install: install-configure
 	@cmake --build $(INSTALL_BUILD) -j$(JOBS) --target curvemill

@@ -6,7 +6,7 @@ namespace app {
 void App::CaptureState(kit::StateKey& key) const {
     key.Clear();
     for (int i = 0; i < expr::kSlots; ++i) {
-        key.Add(Exprs.Expr[i]);
+        key.Add(Exprs.Expr[i].Stamp());
         key.Add(Exprs.Enable[i]);
         key.Add(Exprs.Bold[i]);
     }

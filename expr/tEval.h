@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "expr/SlotText.h"
 #include "expr/parser/SlotFunctions.h"
 #include "expr/parser/TmuParser.h"
 #include "kit/Widgets.h"
@@ -36,7 +37,7 @@ public:
 
     std::array<std::unique_ptr<TmuParser>, expr::kSlots> Parser;
     std::array<int, expr::kSlots> Enable{};
-    std::array<std::string, expr::kSlots> Expr;
+    std::array<expr::SlotText, expr::kSlots> Expr;
     double x = 0.0;
     std::array<float, expr::kSlots> Bold{};
 

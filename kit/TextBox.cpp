@@ -3,7 +3,9 @@
 #include "kit/TextBox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "kit/Context.h"
@@ -26,13 +28,44 @@ bool IsModifierKey(int vk) {
            vk == 144 || vk == 145 || (vk >= LShift && vk <= RAlt);
 }
 
-// Where each character starts, in kit units from the start of the text; one entry more than
-// there are characters, the last being the whole width.
-std::vector<float> CharacterEdges(const std::u32string& text, const TextMeasure& measure) {
-    std::vector<float> edges(text.size() + 1, 0.0f);
-    for (size_t i = 0; i < text.size(); ++i) edges[i + 1] = edges[i] + measure.Advance(text[i]);
-    return edges;
+// Makes `text` valid UTF-8 (each byte that forms no character becomes U+FFFD) and counts its
+// characters; a text that is valid already, as nearly every one is, is neither copied nor moved.
+int MakeValid(std::string& text) {
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t code = 0;
+        const std::size_t length = plat::utf8::Next(text, i, code);
+        if (!length) {
+            text = plat::utf8::Repaired(text);
+            return MakeValid(text);
+        }
+        i += length;
+    }
+    return count;
 }
+
+// The character at byte `at` of valid UTF-8, and the byte after it.
+char32_t CharacterAt(const std::string& text, std::size_t& at) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    char32_t code = 0;
+    at += plat::utf8::Next(text, at, code);
+    return code;
+}
+
+std::atomic<std::uint64_t> lastTextStamp{0};
+
+// The longest text a frame's state holds whole (see WriteState).
+constexpr std::size_t kWrittenWhole = 4096;
+
+std::uint64_t NewTextStamp() { return ++lastTextStamp; }
 
 }  // namespace
 
@@ -43,22 +76,57 @@ TextBox* TextBox::Create(int x, int y, int w, int h, const std::string& name, co
 }
 
 TextBox::TextBox(int x, int y, int w, int h, std::string name, std::string text)
-    : Gadget(x, y, w, h, std::move(name)), text_(plat::utf8::Decode(text)) {}
+    : Gadget(x, y, w, h, std::move(name)), text_(std::move(text)), textStamp_(NewTextStamp()) {
+    length_ = MakeValid(text_);
+}
 
 // ---------------- text, cursor and selection ----------------
 
-std::string TextBox::GetText() const { return plat::utf8::Encode(text_); }
+void TextBox::SetText(std::string text) {
+    const int length = MakeValid(text);
+    // The panel sets the text again after every key; the same text is no change.
+    if (text != text_) {
+        BeforeChange();
+        length_ = length;
+        text_ = std::move(text);
+        TextChanged();
+    }
+    cursor_ = std::min(cursor_, length_);
+    if (anchor_ >= 0) anchor_ = std::min(anchor_, length_);
+}
 
-void TextBox::SetText(const std::string& text) {
-    text_ = plat::utf8::Decode(text);
-    TextChanged();
-    const int length = static_cast<int>(text_.size());
-    cursor_ = std::min(cursor_, length);
-    if (anchor_ >= 0) anchor_ = std::min(anchor_, length);
+void TextBox::BeforeChange() {
+    if (focused_ && !keptTextAtFocus_) {
+        textAtFocus_ = text_;
+        keptTextAtFocus_ = true;
+    }
+}
+
+void TextBox::TextChanged() { textStamp_ = NewTextStamp(); }
+
+void TextBox::MarkByteOffsets() const {
+    if (byteMarksStamp_ == textStamp_) return;
+    byteMarks_.clear();
+    byteMarks_.reserve(static_cast<std::size_t>(length_ / kStride + 1));
+    std::size_t at = 0;
+    for (int i = 0; i <= length_; ++i) {
+        if (i % kStride == 0) byteMarks_.push_back(at);
+        if (i < length_) CharacterAt(text_, at);
+    }
+    byteMarks_.shrink_to_fit();
+    byteMarksStamp_ = textStamp_;
+}
+
+std::size_t TextBox::ByteAt(int index) const {
+    index = std::clamp(index, 0, length_);
+    MarkByteOffsets();
+    std::size_t at = byteMarks_[static_cast<std::size_t>(index / kStride)];
+    for (int i = index - index % kStride; i < index; ++i) CharacterAt(text_, at);
+    return at;
 }
 
 void TextBox::SetCursorPosition(int index) {
-    cursor_ = std::clamp(index, 0, static_cast<int>(text_.size()));
+    cursor_ = std::clamp(index, 0, length_);
     anchor_ = -1;
 }
 
@@ -67,27 +135,36 @@ int TextBox::SelectionEnd() const { return HasSelection() ? std::max(anchor_, cu
 
 std::string TextBox::GetSelection() const {
     if (!HasSelection()) return {};
-    const int start = SelectionStart();
-    return plat::utf8::Encode(text_.substr(static_cast<size_t>(start), static_cast<size_t>(SelectionEnd() - start)));
+    const std::size_t from = ByteAt(SelectionStart());
+    return text_.substr(from, ByteAt(SelectionEnd()) - from);
 }
 
-void TextBox::InsertText(const std::string& text) { Insert(plat::utf8::Decode(text)); }
+void TextBox::InsertText(std::string text) {
+    const int count = MakeValid(text);
+    Insert(std::move(text), count);
+}
 
 void TextBox::DeleteSelection() {
     if (HasSelection()) {
-        const int start = SelectionStart();
-        text_.erase(static_cast<size_t>(start), static_cast<size_t>(SelectionEnd() - start));
+        const int start = SelectionStart(), end = SelectionEnd();
+        const std::size_t from = ByteAt(start), to = ByteAt(end);
+        BeforeChange();
+        text_.erase(from, to - from);
+        length_ -= end - start;
         TextChanged();
         cursor_ = start;
     }
     anchor_ = -1;
 }
 
-void TextBox::Insert(const std::u32string& chars) {
+void TextBox::Insert(std::string chars, int count) {
     DeleteSelection();
-    text_.insert(static_cast<size_t>(cursor_), chars);
+    BeforeChange();
+    if (text_.empty()) text_ = std::move(chars);
+    else text_.insert(ByteAt(cursor_), chars);
+    length_ += count;
     TextChanged();
-    cursor_ += static_cast<int>(chars.size());
+    cursor_ += count;
 }
 
 void TextBox::MoveCursor(int to, bool extend) {
@@ -96,7 +173,7 @@ void TextBox::MoveCursor(int to, bool extend) {
     } else {
         anchor_ = -1;
     }
-    cursor_ = std::clamp(to, 0, static_cast<int>(text_.size()));
+    cursor_ = std::clamp(to, 0, length_);
 }
 
 // ---------------- keyboard ----------------
@@ -108,7 +185,9 @@ void TextBox::OnKey(const KeyEvent& key) {
         return;
     }
     if (key.kind == KeyEvent::Char) {
-        Insert(std::u32string(1, key.ch));
+        std::string chars;
+        plat::utf8::Append(chars, key.ch);
+        Insert(std::move(chars), 1);
         Raise(EVENT_KEY_HIT, key.vk);
         return;
     }
@@ -134,7 +213,10 @@ void TextBox::ApplyEditKey(const KeyEvent& key) {
             if (HasSelection()) {
                 DeleteSelection();
             } else if (cursor_ > 0) {
-                text_.erase(static_cast<size_t>(cursor_ - 1), 1);
+                const std::size_t from = ByteAt(cursor_ - 1);
+                BeforeChange();
+                text_.erase(from, ByteAt(cursor_) - from);
+                --length_;
                 TextChanged();
                 --cursor_;
                 anchor_ = -1;
@@ -143,8 +225,11 @@ void TextBox::ApplyEditKey(const KeyEvent& key) {
         case Delete:
             if (HasSelection()) {
                 DeleteSelection();
-            } else if (cursor_ < static_cast<int>(text_.size())) {
-                text_.erase(static_cast<size_t>(cursor_), 1);
+            } else if (cursor_ < length_) {
+                const std::size_t from = ByteAt(cursor_);
+                BeforeChange();
+                text_.erase(from, ByteAt(cursor_ + 1) - from);
+                --length_;
                 TextChanged();
                 anchor_ = -1;
             }
@@ -157,7 +242,7 @@ void TextBox::ApplyEditKey(const KeyEvent& key) {
             MoveCursor(HasSelection() && !shift ? SelectionEnd() : cursor_ + 1, shift);
             return;
         case Home: MoveCursor(0, shift); return;
-        case End: MoveCursor(static_cast<int>(text_.size()), shift); return;
+        case End: MoveCursor(length_, shift); return;
         default: return;  // applied without changing anything (Up, Down, Insert, ...)
     }
 }
@@ -173,12 +258,21 @@ void TextBox::HandleControlChord(const KeyEvent& key) {
     }
 }
 
-void TextBox::OnGainFocus() { textAtFocus_ = text_; }
+void TextBox::OnGainFocus() {
+    focused_ = true;
+    keptTextAtFocus_ = false;
+    std::string().swap(textAtFocus_);
+    stampAtFocus_ = textStamp_;
+}
 
 void TextBox::OnLostFocus() {
     selecting_ = false;
     anchor_ = -1;
-    if (text_ != textAtFocus_) Raise(EVENT_CHANGE, 0);
+    const bool changed = keptTextAtFocus_ && text_ != textAtFocus_;
+    focused_ = false;
+    keptTextAtFocus_ = false;
+    std::string().swap(textAtFocus_);
+    if (changed) Raise(EVENT_CHANGE, 0);
 }
 
 // ---------------- mouse ----------------
@@ -196,12 +290,13 @@ int TextBox::IndexAt(int mx) const {
     const TextMeasure measure = Owner()->Measure();
     const float local = static_cast<float>(mx - TextArea().x) + scroll_;
     float x = 0;
-    for (size_t i = 0; i < text_.size(); ++i) {
-        const float advance = measure.Advance(text_[i]);
-        if (local < x + advance / 2) return static_cast<int>(i);
+    std::size_t at = 0;
+    for (int i = 0; i < length_; ++i) {
+        const float advance = measure.Advance(CharacterAt(text_, at));
+        if (local < x + advance / 2) return i;
         x += advance;
     }
-    return static_cast<int>(text_.size());
+    return length_;
 }
 
 void TextBox::OnMouseDown(int button, int mx, int) {
@@ -233,17 +328,49 @@ void TextBox::KeepCursorVisible(float cursorX, float visibleWidth, float textWid
     if (textWidth - scroll_ < visibleWidth) scroll_ = std::max(0.0f, textWidth - visibleWidth);
 }
 
-const std::vector<float>& TextBox::Edges(const TextMeasure& measure) {
+void TextBox::MeasureMarks(const TextMeasure& measure) {
     const std::uint64_t fontId = measure.Font().Id();
     const float unit = measure.PixelsPerUnitX();
-    if (!edgesMeasured_ || edgesRevision_ != textRevision_ || edgesFontId_ != fontId || edgesUnit_ != unit) {
-        edges_ = CharacterEdges(text_, measure);
-        edgesMeasured_ = true;
-        edgesRevision_ = textRevision_;
-        edgesFontId_ = fontId;
-        edgesUnit_ = unit;
+    if (edgesMeasured_ && edgesStamp_ == textStamp_ && edgesFontId_ == fontId && edgesUnit_ == unit) return;
+    // The edges are summed one character after another, so that an edge found later by walking
+    // from its mark is the very number a sum from the start gives.
+    edgeMarks_.clear();
+    edgeMarks_.reserve(static_cast<std::size_t>(length_ / kStride + 1));
+    float x = 0;
+    std::size_t at = 0;
+    for (int i = 0; i <= length_; ++i) {
+        if (i % kStride == 0) edgeMarks_.push_back(x);
+        if (i < length_) x += measure.Advance(CharacterAt(text_, at));
     }
-    return edges_;
+    edgeMarks_.shrink_to_fit();
+    textWidth_ = x;
+    edgesMeasured_ = true;
+    edgesStamp_ = textStamp_;
+    edgesFontId_ = fontId;
+    edgesUnit_ = unit;
+}
+
+float TextBox::EdgeAt(int index, const TextMeasure& measure) const {
+    const int mark = index / kStride;
+    float x = edgeMarks_[static_cast<std::size_t>(mark)];
+    std::size_t at = ByteAt(mark * kStride);
+    for (int i = mark * kStride; i < index; ++i) x += measure.Advance(CharacterAt(text_, at));
+    return x;
+}
+
+int TextBox::FirstEdgePast(float x, bool orAt, const TextMeasure& measure) const {
+    auto past = [&](float edge) { return orAt ? edge >= x : edge > x; };
+    // The edges never decrease: start from the last mark that is not past `x`.
+    const auto firstPastMark = std::partition_point(edgeMarks_.begin(), edgeMarks_.end(), [&](float e) { return !past(e); });
+    if (firstPastMark == edgeMarks_.begin()) return 0;
+    const int from = static_cast<int>(firstPastMark - edgeMarks_.begin() - 1) * kStride;
+    float edge = edgeMarks_[static_cast<std::size_t>(from / kStride)];
+    std::size_t at = ByteAt(from);
+    for (int i = from; i < length_; ++i) {
+        edge += measure.Advance(CharacterAt(text_, at));
+        if (past(edge)) return i + 1;
+    }
+    return length_ + 1;
 }
 
 void TextBox::Draw(Painter& painter) {
@@ -254,10 +381,11 @@ void TextBox::Draw(Painter& painter) {
     if (area.w <= 0 || area.h <= 0) return;
 
     const TextMeasure measure = painter.Measure();
-    const std::vector<float>& edges = Edges(measure);
+    MeasureMarks(measure);
     const bool focused = HasFocus();
+    const float cursorEdge = EdgeAt(cursor_, measure);
     // One unit is kept free on the right for the cursor line behind the last character.
-    if (focused) KeepCursorVisible(edges[static_cast<size_t>(cursor_)], static_cast<float>(area.w - 1), edges.back());
+    if (focused) KeepCursorVisible(cursorEdge, static_cast<float>(area.w - 1), textWidth_);
     else scroll_ = 0;  // a box at rest shows the start of its text
 
     const int textHeight = measure.Height();
@@ -267,23 +395,23 @@ void TextBox::Draw(Painter& painter) {
     painter.PushClip({b.x + border, b.y + border, b.w - 2 * border, b.h - 2 * border});
 
     if (focused && HasSelection()) {
-        const float x0 = originX + edges[static_cast<size_t>(SelectionStart())];
-        const float x1 = originX + edges[static_cast<size_t>(SelectionEnd())];
+        const float x0 = originX + EdgeAt(SelectionStart(), measure);
+        const float x1 = originX + EdgeAt(SelectionEnd(), measure);
         painter.Fill({static_cast<int>(std::floor(x0)), static_cast<int>(top), static_cast<int>(std::ceil(x1 - x0)), textHeight},
                      kSelectionColor, kSelectionAlpha);
     }
 
     // Only the characters in view are drawn (with one spare on each side for glyphs that reach
     // past their advance), so a very long text costs no more to draw than a short one.
-    const auto firstVisible = std::upper_bound(edges.begin(), edges.end(), scroll_);
-    size_t first = static_cast<size_t>(std::max<std::ptrdiff_t>(0, (firstVisible - edges.begin()) - 2));
-    const auto pastVisible = std::lower_bound(edges.begin(), edges.end(), scroll_ + static_cast<float>(area.w));
-    size_t last = std::min(text_.size(), static_cast<size_t>(pastVisible - edges.begin()) + 1);
-    if (first < last)
-        painter.Text(plat::utf8::Encode(text_.substr(first, last - first)), originX + edges[first], top, TextColor());
+    const int first = std::max(0, FirstEdgePast(scroll_, false, measure) - 2);
+    const int last = std::min(length_, FirstEdgePast(scroll_ + static_cast<float>(area.w), true, measure) + 1);
+    if (first < last) {
+        const std::size_t from = ByteAt(first);
+        painter.Text(text_.substr(from, ByteAt(last) - from), originX + EdgeAt(first, measure), top, TextColor());
+    }
 
     if (focused) {
-        const float x = std::round(originX + edges[static_cast<size_t>(cursor_)]);
+        const float x = std::round(originX + cursorEdge);
         painter.Fill({static_cast<int>(x), static_cast<int>(top), 1, textHeight}, TextColor());
     }
     painter.PopClip();
@@ -291,12 +419,19 @@ void TextBox::Draw(Painter& painter) {
 
 void TextBox::WriteState(StateKey& key) const {
     Gadget::WriteState(key);
-    // The measured character edges are left out: they follow from the text and the font.
-    key.Add(text_);
+    // A short text is written whole, so that a text set to something else and back within a
+    // frame (the error line is cleared and written again in every frame) is no change. A long
+    // one is written by its stamp, which no other content of any box ever carries: copying it
+    // would cost its length in every frame, several times over. The measured marks are left
+    // out: they follow from the text and the font.
+    const bool whole = text_.size() <= kWrittenWhole;
+    key.Add(whole);
+    if (whole) key.Add(text_);
+    else key.Add(textStamp_);
     key.Add(cursor_);
     key.Add(anchor_);
     key.Add(scroll_);
-    key.Add(textAtFocus_);
+    key.Add(stampAtFocus_);
     key.Add(selecting_);
 }
 

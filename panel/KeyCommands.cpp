@@ -54,9 +54,13 @@ void tGui::KeyCommands() {
         if (Clip && box) {
             // A clipboard that cannot be read leaves the box and its selection as they were.
             if (std::optional<std::string> text = Clip->Text()) {
-                box->InsertText(CleanString(*text));
-                // Printed as it came, but as valid UTF-8 whatever bytes the owner sent.
-                out.Line("pasted Clip: " + plat::utf8::Repaired(*text));
+                // Printed as it came, but as valid UTF-8 whatever bytes the owner sent. The line
+                // is made first so that the text can then be cleaned where it lies: a pasted
+                // text may be tens of megabytes, and every copy of it counts.
+                std::string line = "pasted Clip: ";
+                plat::utf8::AppendRepaired(line, *text);
+                box->InsertText(CleanString(std::move(*text)));
+                out.Line(line);
             }
         }
     }

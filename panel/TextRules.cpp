@@ -2,11 +2,10 @@
 
 namespace textrules {
 
-std::string LowerCase(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
+std::string LowerCase(std::string text) {
+    for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return text;
 }
 
 bool StartsWith(const std::string& text, const std::string& word) {

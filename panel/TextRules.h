@@ -5,7 +5,7 @@
 namespace textrules {
 
 // A to Z become a to z; every other character stays.
-std::string LowerCase(const std::string& text);
+std::string LowerCase(std::string text);
 bool StartsWith(const std::string& text, const std::string& word);
 // The slot or parameter digit that ends a widget name; any other last character gives 0.
 int IndexFromName(const std::string& name);

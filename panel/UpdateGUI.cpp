@@ -63,11 +63,12 @@ void tGui::HandleEvents() {
     }
 }
 
-std::string tGui::CleanString(const std::string& text) const {
+std::string tGui::CleanString(std::string text) const {
     // Bytes of characters beyond ASCII are never in the set, so a multi-byte character is
-    // dropped whole.
-    std::string out;
+    // dropped whole. The kept bytes are moved forward in place rather than copied out.
+    std::size_t kept = 0;
     for (char c : text)
-        if (c != '\0' && std::strchr(kExpressionCharacters, c)) out += c;
-    return out;
+        if (c != '\0' && std::strchr(kExpressionCharacters, c)) text[kept++] = c;
+    text.resize(kept);
+    return text;
 }

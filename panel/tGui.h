@@ -23,7 +23,7 @@ public:
 
     void Update();
     void UpdateGUI();
-    std::string CleanString(const std::string& text) const;
+    std::string CleanString(std::string text) const;
     std::string CleanNumber(const std::string& text) const;
     void Display_help();
 

@@ -94,7 +94,12 @@ namespace plat::utf8 {
 
 std::string Repaired(const std::string& text) {
     std::string out;
-    out.reserve(text.size());
+    AppendRepaired(out, text);
+    return out;
+}
+
+void AppendRepaired(std::string& out, const std::string& text) {
+    out.reserve(out.size() + text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         char32_t code = 0;
@@ -107,7 +112,6 @@ std::string Repaired(const std::string& text) {
             ++i;
         }
     }
-    return out;
 }
 
 }  // namespace plat::utf8

@@ -21,5 +21,7 @@ std::string Encode(const std::u32string& text);
 // The text with every malformed byte replaced by U+FFFD, as Encode(Decode(text)) but without the
 // four bytes per character in between (clipboard texts can be tens of megabytes).
 std::string Repaired(const std::string& text);
+// Appends Repaired(text) to `out` without the copy in between.
+void AppendRepaired(std::string& out, const std::string& text);
 
 }  // namespace plat::utf8

@@ -1,6 +1,7 @@
 #include "expr/parser/TmuParser.h"
 
 #include <cmath>
+#include <exception>
 
 #include <muParser.h>
 
@@ -30,6 +31,10 @@ std::string ToLibraryBytes(const std::string& utf8) {
 
 // Each byte the library hands back is one character (codes 0 to 255), written as UTF-8.
 std::string FromLibraryBytes(const std::string& bytes) {
+    // ASCII, what nearly every expression is, reads the same either way: one plain copy.
+    bool ascii = true;
+    for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return bytes;
     std::string out;
     out.reserve(bytes.size());
     for (char c : bytes) plat::utf8::Append(out, static_cast<unsigned char>(c));
@@ -100,29 +105,64 @@ void TmuParser::DefineFun2(const std::string& name, Fun2 fn, bool optimisable) {
 void TmuParser::SetExpr(const std::string& text) {
     // The tracer hands every text over again in every frame: the text last handed over is
     // recognised by one comparison, before a conversion that would cost a pass over a long text.
-    if (holdsText_ && text == heldText_) return;
+    if (holdsText_ && text == (textIsBytes_ ? HeldBytes() : heldText_)) return;
     std::string bytes = ToLibraryBytes(text);
-    heldText_ = text;
+    // The text is kept a second time only when the library's form differs from it (it has
+    // characters beyond ASCII): a pasted text can be tens of megabytes.
+    const bool same = bytes == text;
+    if (same) std::string().swap(heldText_);
+    else heldText_ = text;
     // Handing the library the same text again would only make it throw its parsed form away and
     // build the same one (or fail the same way) at the next Eval.
-    if (holdsText_ && bytes == heldBytes_) return;
+    if (holdsText_ && bytes == HeldBytes()) {
+        textIsBytes_ = same;
+        return;
+    }
     holdsText_ = true;
+    textIsBytes_ = same;
     heldBytes_ = std::move(bytes);
     ++version_;
-    refusal_.reset();
+    refusal_ = nullptr;
+    refusalError_ = nullptr;
+    bytesInRefusal_ = false;
     parseFailure_.reset();
     parsed_ = false;
+    if (heldBytes_.size() > static_cast<std::size_t>(mu::MaxLenExpression)) {
+        // The library would refuse this text too, after copying it whole into its error; the
+        // same error made here spares that copy of what may be tens of megabytes.
+        const mu::ParserError e(mu::ecEXPRESSION_TOO_LONG, mu::string_type(), mu::string_type(), 0);
+        Refuse(e.GetCode(), FromLibraryBytes(e.GetMsg()), e.GetPos());
+        return;
+    }
     try {
         parser_->SetExpr(heldBytes_);
     } catch (const mu::ParserError& e) {
         // The library keeps its previous expression when it refuses a text; that expression must
         // never be evaluated in place of this one. The error names the refused text, which is
         // what the evaluator holds from now on.
-        refusal_.emplace(e.GetCode(), FromLibraryBytes(e.GetMsg()), FromLibraryBytes(heldBytes_), e.GetPos());
+        Refuse(e.GetCode(), FromLibraryBytes(e.GetMsg()), e.GetPos());
     }
 }
 
-std::string TmuParser::GetExpr() const { return FromLibraryBytes(heldBytes_); }
+void TmuParser::Refuse(int code, std::string message, int pos) {
+    // The error is made once and raised again as itself, never copied. An ASCII text reads the
+    // same as UTF-8, so the error takes the held bytes over instead of a copy of them.
+    bool ascii = true;
+    for (char c : heldBytes_) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    std::string named = ascii ? std::move(heldBytes_) : FromLibraryBytes(heldBytes_);
+    if (ascii) heldBytes_.clear();
+    try {
+        throw TmuParserException(code, std::move(message), std::move(named), pos);
+    } catch (const TmuParserException& error) {
+        refusal_ = std::current_exception();
+        refusalError_ = &error;
+    }
+    bytesInRefusal_ = ascii;
+}
+
+std::string TmuParser::GetExpr() const { return FromLibraryBytes(HeldBytes()); }
+
+const std::string& TmuParser::HeldBytes() const { return bytesInRefusal_ ? refusalError_->expression : heldBytes_; }
 
 double TmuParser::Eval() {
     // The library keeps its evaluation stack in the parser object, so evaluating it again from
@@ -133,7 +173,7 @@ double TmuParser::Eval() {
                                  GetExpr(), -1);
     }
     EvaluatingMark mark(evaluating_);
-    if (refusal_) throw *refusal_;
+    if (refusal_) std::rethrow_exception(refusal_);
     // A failed parse leaves the library unparsed, so it would parse the same text with the same
     // definitions again and fail the same way: a long text would cost a full parse every time.
     if (parseFailure_) throw *parseFailure_;
@@ -151,9 +191,10 @@ double TmuParser::Eval() {
 }
 
 bool TmuParser::MayAssign() const {
-    for (std::size_t i = heldBytes_.find('='); i != std::string::npos; i = heldBytes_.find('=', i + 1)) {
-        const char before = i > 0 ? heldBytes_[i - 1] : '\0';
-        const char after = i + 1 < heldBytes_.size() ? heldBytes_[i + 1] : '\0';
+    const std::string& bytes = HeldBytes();
+    for (std::size_t i = bytes.find('='); i != std::string::npos; i = bytes.find('=', i + 1)) {
+        const char before = i > 0 ? bytes[i - 1] : '\0';
+        const char after = i + 1 < bytes.size() ? bytes[i + 1] : '\0';
         const bool comparison = after == '=' || before == '=' || before == '!' || before == '<' || before == '>';
         if (!comparison) return true;
     }

@@ -6,6 +6,7 @@
 //
 // Texts are UTF-8 on the program's side. The library sees each character as one 8-bit byte (the
 // low 8 bits of its code) and its messages come back with each byte read as one character.
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,14 +60,22 @@ public:
 private:
     template <typename Definition>
     void Define(Definition&& define);
+    void Refuse(int code, std::string message, int pos);
+    // The held text as the library sees it, wherever it is kept.
+    const std::string& HeldBytes() const;
 
     std::unique_ptr<mu::Parser> parser_;
     bool holdsText_ = false;           // false until the first SetExpr
     std::string heldBytes_;            // the last text handed over, as the library sees it
-    std::string heldText_;             // the same text as it was handed over
+    std::string heldText_;             // the same text as it was handed over, unless textIsBytes_
+    bool textIsBytes_ = false;         // the text as handed over equals heldBytes_
     // Set when the library refused the text outright at SetExpr (it does so for texts that are
-    // too long, keeping its previous expression): raised by every Eval until the next new text.
-    std::optional<TmuParserException> refusal_;
+    // too long, keeping its previous expression): raised by every Eval until the next new text,
+    // naming the held text (its own expression is left empty).
+    // Kept as the raised object itself: a refused text is a long one, and the error names it.
+    std::exception_ptr refusal_;
+    const TmuParserException* refusalError_ = nullptr;  // the error refusal_ holds
+    bool bytesInRefusal_ = false;  // heldBytes_ is given over to the error's text (ASCII)
     // The error of the last failed parse of the held text, raised again without another parse
     // until the text or a definition changes.
     std::optional<TmuParserException> parseFailure_;

@@ -24,7 +24,10 @@ void SdlClock::Delay(int ms) {
 void StdOutput::Line(const std::string& utf8) {
     // One write of the whole line, so lines never interleave with anything else printed. A line
     // the reader cannot take (gone, or not reading) is lost; the program goes on.
-    std::string line = utf8;
+    // Made in room reserved once: a pasted text printed here can be tens of megabytes.
+    std::string line;
+    line.reserve(utf8.size() + 2);
+    line += utf8;
     line += "\r\n";
     WriteOrDrop(STDOUT_FILENO, line.data(), line.size());
 }

@@ -1,5 +1,6 @@
 // Editing in a text box: keys, the cursor and the selection, and the programmatic operations.
 #include "KitRig.h"
+#include "platform/Utf8.h"
 
 namespace kittest {
 namespace {
@@ -234,6 +235,50 @@ TEST_F(TextBoxEditTest, TextIsKeptExactlyAsUnicode) {
     // Bytes that are not UTF-8 come back as replacement characters, never as broken text.
     box->SetText(std::string("a\xFF", 2));
     EXPECT_EQ(box->GetText(), "a\xEF\xBF\xBD");
+}
+
+// A text of one- to four-byte characters, long enough that indices far from its start are
+// reached: every edit and selection agrees with the same edit made on the characters one by one.
+TEST_F(TextBoxEditTest, EditsFarIntoALongTextOfMixedWidthsLandOnWholeCharacters) {
+    const std::u32string pattern = U"a\u00E9\u20AC\U0001F600x";
+    std::u32string model;
+    while (model.size() < 600) model += pattern;
+    box->SetText(plat::utf8::Encode(model));
+    ASSERT_EQ(box->GetText(), plat::utf8::Encode(model));
+
+    struct Case {
+        int cursor;  // -1: at the end
+        Stroke stroke;
+    } cases[] = {{63, {Delete}}, {64, {Backspace}}, {65, {'E', "\xC3\xA9"}}, {128, {Backspace}},
+                 {255, {Delete}}, {256, {Backspace}}, {257, {'E', "\xC3\xA9"}}, {-1, {Backspace}},
+                 {1, {Backspace}}};
+    for (Case c : cases) {
+        if (c.cursor < 0) c.cursor = static_cast<int>(model.size());
+        box->SetCursorPosition(c.cursor);
+        if (c.stroke.text) {
+            TypeChar(c.stroke.vk, c.stroke.text);
+            model.insert(static_cast<size_t>(c.cursor), plat::utf8::Decode(c.stroke.text));
+        } else {
+            Key(c.stroke.vk);
+            const size_t at = static_cast<size_t>(c.stroke.vk == Backspace ? c.cursor - 1 : c.cursor);
+            model.erase(at, 1);
+        }
+        ASSERT_EQ(box->GetText(), plat::utf8::Encode(model)) << "at " << c.cursor;
+    }
+
+    // A selection from far inside to the end, made with the keys.
+    box->SetCursorPosition(300);
+    input.Press(Shift);
+    Key(End);
+    Key(Left);
+    KeyRelease(Shift);
+    EXPECT_EQ(box->SelectionStart(), 300);
+    EXPECT_EQ(box->SelectionEnd(), static_cast<int>(model.size()) - 1);
+    EXPECT_EQ(box->GetSelection(), plat::utf8::Encode(model.substr(300, model.size() - 1 - 300)));
+    box->InsertText("+");
+    model.replace(300, model.size() - 1 - 300, U"+");
+    EXPECT_EQ(box->GetText(), plat::utf8::Encode(model));
+    EXPECT_EQ(box->GetCursorPosition(), 301);
 }
 
 }  // namespace
