@@ -268,6 +268,9 @@ e2e_wait_more_lines() {
 E2E_MARKS=0
 e2e_checkpoint() {
   E2E_MARKS=$((E2E_MARKS + 1))
+  # After a dialog the program takes the keyboard focus back itself; keys sent before it has are
+  # lost, as a person's would be.
+  e2e_wait_focus "$E2E_WID"
   e2e_key shift+Home
   # The program reads the modifiers once a frame: Shift+Home must be drawn before Control goes
   # down, or a slow frame reads it as Control+Shift+Home and selects nothing.

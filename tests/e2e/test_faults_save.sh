@@ -58,9 +58,11 @@ fi
 cp -a "$folder" "$E2E_TMP/saves-before"
 
 E2E_REDIRECT="export XDG_RUNTIME_DIR='$E2E_TMP/run-user'" e2e_launch "$E2E_ROOT"
+# Each click seen before the pointer moves on: a slow frame sees a press where the pointer is by
+# then.
 e2e_click 546 11
-e2e_click 950 43  # slot 1's box, holding x*x, for the checkpoints
-e2e_move 750 440
+e2e_wait_line 1
+e2e_click 950 43  # slot 1's box, holding x*x, for the checkpoints (the pointer stays on it)
 
 # Saves to $1, confirming a replacement when the dialog asks.
 save_as() {

@@ -18,12 +18,13 @@ curve_off() { [ "$(e2e_curve_row "$shot" 400)" = none ]; }
 # Slot 0 on and off again, seen on screen, whether or not the lines it prints reach anyone.
 toggle_twice() {
   local what=$1
+  # The pointer stays on the box until the click shows: a move away within the same frame would
+  # be where the frame sees the press.
   e2e_click 546 11
-  e2e_move 750 440
   e2e_shot_until "$shot" curve_on || e2e_fail "$what: slot 0 was switched on but no curve shows"
   e2e_click 546 11
-  e2e_move 750 440
   e2e_shot_until "$shot" curve_off || e2e_fail "$what: slot 0 was switched off but its curve stays"
+  e2e_move 750 440
 }
 quits_cleanly() {
   local what=$1
