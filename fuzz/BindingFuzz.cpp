@@ -17,9 +17,7 @@
 #include <string>
 
 #include "ByteStream.h"
-#include "expr/parser/ProgramFunctions.h"
-#include "expr/parser/SlotFunctions.h"
-#include "expr/parser/TmuParser.h"
+#include "expr/parser/SlotBinding.h"
 
 namespace {
 
@@ -27,24 +25,7 @@ constexpr std::size_t kMaxInputBytes = 4096;
 
 // Built once: making ten evaluators costs more than most inputs. Every input hands all ten a
 // new text and sets every variable, so nothing of one input reaches the next.
-struct Binding {
-    SlotFunctions::Slots slot;
-    SlotFunctions functions{slot};
-    double x = 0, a = 0, b = 0, c = 0, d = 0;
-    Binding() {
-        for (auto& p : slot) {
-            p = std::make_unique<TmuParser>();
-            p->DefineVar("x", &x);
-            progfn::DefineProgramFunctions(*p);
-            functions.DefineIn(*p);
-            p->DefineVar("a", &a);
-            p->DefineVar("b", &b);
-            p->DefineVar("c", &c);
-            p->DefineVar("d", &d);
-        }
-        functions.Watch({&x, &a, &b, &c, &d});
-    }
-};
+using Binding = testrig::SlotRig;
 
 // A number, or the binding's error; anything else escaping aborts the run as a finding.
 struct Outcome {
