@@ -57,7 +57,9 @@ void InputState::ButtonPressed(int button) {
 
 void InputState::ButtonReleased(int button) {
     eventsSinceEnd_ = true;
-    if (ValidButton(button)) buttons_.held[button] = false;
+    if (!ValidButton(button)) return;
+    buttons_.held[button] = false;
+    buttons_.releasedSinceEnd[button] = true;
 }
 
 void InputState::PointerMoved(int x, int y) {
@@ -85,6 +87,7 @@ void InputState::ReleaseAll() {
     keys_.pressedSinceEnd.fill(false);
     buttons_.held.fill(false);
     buttons_.pressedSinceEnd.fill(false);
+    buttons_.releasedSinceEnd.fill(false);
 }
 
 bool InputState::Held(int key) const {
@@ -105,8 +108,14 @@ void InputState::EndOfEvents() {
         anyDown = anyDown || keys_.downThisFrame[key];
     }
     for (int b = 0; b < kButtonCount; ++b) {
-        buttons_.downThisFrame[b] = buttons_.pressedSinceEnd[b] || buttons_.held[b];
-        buttons_.pressedSinceEnd[b] = false;
+        // Released since the last frame saw it down, and pressed again: this frame shows the
+        // release, and the new press is kept for the next one.
+        const bool pressAgain = buttons_.downThisFrame[b] && buttons_.releasedSinceEnd[b] &&
+                                buttons_.pressedSinceEnd[b];
+        buttons_.downThisFrame[b] =
+            !pressAgain && (buttons_.pressedSinceEnd[b] || buttons_.held[b]);
+        buttons_.pressedSinceEnd[b] = pressAgain;
+        buttons_.releasedSinceEnd[b] = false;
         anyDown = anyDown || buttons_.downThisFrame[b];
     }
     quiet_ = !eventsSinceEnd_ && !anyDown && !closeRequested_;

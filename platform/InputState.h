@@ -9,6 +9,9 @@
 //   `xdotool key ctrl+c`, whose four events often all fall between two frames) is thus seen for
 //   one frame, while the release of a key that the previous frame already saw down shows at once:
 //   a key held through N frames reads as down in exactly N.
+// - a button that the previous frame saw down, then released and pressed again before this pump
+//   ended, reads as up in this frame and down from the next: two clicks are never joined into one
+//   hold, which would drag the view from where the first click was to where the second is;
 // - hit counts grow with every press that is not an auto-repeat and only reading resets them;
 //   each press also records whether a Control key was held at that moment, so that a letter
 //   typed into a box long ago never turns into a Control command later;
@@ -66,6 +69,7 @@ private:
     struct Track {
         std::array<bool, N> held{};
         std::array<bool, N> pressedSinceEnd{};
+        std::array<bool, N> releasedSinceEnd{};  // buttons only
         std::array<bool, N> downThisFrame{};
         std::array<int, N> hits{};
         std::array<int, N> hitsWithControl{};  // keys only: the hits made while Control was held

@@ -5,7 +5,7 @@
 # switched off and on again, and another window laid over it and taken away, the window must show
 # exactly what it showed before (the frame-rate figure aside).
 source "$(dirname "$0")/lib.sh"
-e2e_begin "$1"
+E2E_FRAME_NOTES=1 e2e_begin "$1"
 e2e_panel
 
 before="$E2E_TMP/before.png" shot="$E2E_TMP/shot.png"
@@ -19,8 +19,10 @@ differing() {
   compare -metric AE "$E2E_TMP/a.png" "$E2E_TMP/b.png" null: 2>&1 | awk '{ printf "%d\n", $1 }'
 }
 as_before() { [ "$(differing "$before" "$shot")" = 0 ]; }
-# A click in the plot takes the focus from the widget clicked last, whose frame shows it.
-unfocus() { e2e_click 300 150; }
+# A click in the plot takes the focus from the widget clicked last, whose frame shows it. A press
+# pans from where the previous frame saw the pointer, so the move into the plot is seen first (a
+# hand gets there through many frames; xdotool jumps).
+unfocus() { e2e_move_seen 300 150; xdotool click 1; }
 back_as_before() {
   unfocus
   e2e_park
@@ -38,7 +40,7 @@ e2e_frames
 e2e_shot "$before"
 
 # Dragged about (each move prints the new offset), zoomed in and out with the wheel, reset.
-e2e_move 200 200
+e2e_move_seen 200 200
 printed=$(e2e_lines | wc -l)
 xdotool mousedown 1
 e2e_wait_more_lines "$printed"  # the frame that sees the press prints the offset unchanged

@@ -77,6 +77,31 @@ TEST(InputState, HeldKeyReadsDownInExactlyTheFramesThatSawItHeld) {
     }
 }
 
+TEST(InputState, SecondClickInTheFrameAfterTheFirstIsNotJoinedToItIntoOneHold) {
+    // Frame 1 sees the first click's press; its release and a second press (and perhaps that
+    // one's release) reach the next pump together. Read as down in both frames, the two clicks
+    // would make one hold, and the plot would be dragged from the first click to the second.
+    for (bool secondReleased : {false, true}) {
+        SCOPED_TRACE(secondReleased);
+        InputState in;
+        in.ButtonPressed(1);
+        in.EndOfEvents();
+        ASSERT_TRUE(in.MouseDown(1));
+        in.ButtonReleased(1);
+        in.ButtonPressed(1);
+        if (secondReleased) in.ButtonReleased(1);
+        in.EndOfEvents();
+        EXPECT_FALSE(in.MouseDown(1)) << "the first click's release is seen";
+        EXPECT_FALSE(in.Quiet());
+        in.EndOfEvents();
+        EXPECT_TRUE(in.MouseDown(1)) << "the second press is seen in the next frame";
+        EXPECT_FALSE(in.Quiet());
+        in.EndOfEvents();
+        EXPECT_EQ(in.MouseDown(1), !secondReleased);
+        EXPECT_EQ(in.MouseHit(1), 2);
+    }
+}
+
 TEST(InputState, SideSpecificModifierAlsoDrivesItsGenericCode) {
     struct Case {
         int side, otherSide, generic;
