@@ -8,6 +8,9 @@
 # does the same as make test once scripts/install-deps.sh has run.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The end-to-end tests spend much of their time waiting for frames and windows, so twice as many
+# run as there are cores.
+TEST_JOBS ?= $(shell echo $$(( 2 * $$(nproc) )))
 # make install PREFIX=...: where the program, its resources and its desktop files go (DESTDIR,
 # when set, is put in front of it, for packaging).
 PREFIX ?= /usr/local
@@ -67,7 +70,7 @@ run: build
 	@scripts/run.sh $(BUILD)/curvemill
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE bench
+	@cd $(BUILD) && ctest --output-on-failure -j$(TEST_JOBS) -LE bench
 
 # The Debian package built, linted, installed, started and purged: it changes the machine (as root
 # or with password-less sudo; skipped otherwise), so it is not part of make test. CI runs it.

@@ -2,8 +2,9 @@
 # scripts of bench/: the one private virtual display (Xvfb) start, the one wait for the program's
 # window, and the one way all of them wait for anything: polling a condition until a deadline.
 #
-#   poll_until <seconds> <command...>   runs the command every 20 ms until it succeeds (status 0)
-#                                       or the seconds (a fraction allowed) have passed (status 1)
+#   poll_until <seconds> <command...>   runs the command every 20 ms (every POLL_EVERY seconds,
+#                                       when set) until it succeeds (status 0) or the seconds (a
+#                                       fraction allowed) have passed (status 1)
 #   private_display_start <name> <scratch folder>
 #                                       starts Xvfb for this script alone and points DISPLAY at
 #                                       it, and HOME, the XDG folders and the desktop's settings
@@ -34,6 +35,13 @@ poll_seconds_us() {
   echo $(( ${whole:-0} * 1000000 + 10#${frac:0:6} ))
 }
 
+# A pause of $1 seconds without a process: a read that times out on a pipe nobody writes to. The
+# waits pause 50 times a second, several scripts at once, and a fork is dear here (each costs
+# more processor time than the pause's whole round of work).
+# Opened here, once, so that the waits in subshells share it.
+exec {POLL_PAUSE_FD}<> <(:)
+poll_pause() { read -r -t "$1" -u "$POLL_PAUSE_FD" _ || true; }
+
 # Bounded by time, not by a count of rounds: a loaded machine stretches every round.
 poll_until() {
   local deadline
@@ -43,7 +51,7 @@ poll_until() {
     "$@" && return 0
     local t=${EPOCHREALTIME//[.,]/}
     [ "$t" -lt "$deadline" ] || return 1
-    sleep 0.02
+    poll_pause "${POLL_EVERY:-0.02}"
   done
 }
 

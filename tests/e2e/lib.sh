@@ -47,7 +47,18 @@ e2e_begin_display() {
   e2e_display
 }
 
+# The screenshot tool (tests/e2e/tools/window_shot.c): CTest names the one the build made; a test
+# run by hand, against any binary, builds its own.
+e2e_find_shooter() {
+  E2E_SHOOTER=${E2E_WINDOW_SHOT:-}
+  [ -x "$E2E_SHOOTER" ] && return 0
+  E2E_SHOOTER=$E2E_TMP/window_shot
+  cc -O2 -o "$E2E_SHOOTER" "$E2E_ROOT/tests/e2e/tools/window_shot.c" -lX11 -lpng ||
+    e2e_fail "cannot build the screenshot tool"
+}
+
 e2e_display() {
+  [ -n "${E2E_SHOOTER:-}" ] || e2e_find_shooter
   private_display_start e2e "$E2E_TMP"
   E2E_XVFB=$xvfb_pid
 }
@@ -55,7 +66,7 @@ e2e_display() {
 # The window is mapped before the first frame is presented; the panel (never black) shows the
 # first frame.
 e2e_first_frame() {
-  import -window "$E2E_WID" "$E2E_TMP/first.png" 2>/dev/null &&
+  e2e_shot_quietly "$E2E_WID" "$E2E_TMP/first.png" &&
     [ "$(convert "$E2E_TMP/first.png" -crop 400x400+550+50 +repage -format '%[fx:mean>0.02]' info:)" = 1 ]
 }
 
@@ -75,7 +86,8 @@ e2e_launch() {
     preload=$(ldd "$E2E_BIN" | awk '/libasan/ { print $3 }')
     preload="${preload:+$preload }$E2E_TMP/notes.so"
   fi
-  ( cd "$folder" && eval "${E2E_REDIRECT:-}" && if [ -n "$preload" ]; then export LD_PRELOAD="$preload"; fi &&
+  # The program gets none of the harness's own descriptors (the pause pipe).
+  ( cd "$folder" && exec {POLL_PAUSE_FD}<&- && eval "${E2E_REDIRECT:-}" && if [ -n "$preload" ]; then export LD_PRELOAD="$preload"; fi &&
     exec "$E2E_BIN" ) >"$E2E_OUT" 2>"$E2E_ERR" &
   E2E_PID=$!
   E2E_WID=$(private_display_window e2e "$E2E_PID" 2>"$E2E_TMP/window-wait") ||
@@ -116,12 +128,11 @@ e2e_chord() { xdotool keydown "$1" sleep 0.05 key "$2" sleep 0.05 keyup "$1"; }
 # long, so the wait may be long; it ends as soon as the picture is still.
 e2e_frames() {
   E2E_STILL_LAST=""
-  e2e_poll 30 e2e_same_picture_twice || e2e_fail "the window's picture never came to rest in 30 s"
+  POLL_EVERY=0.05 e2e_poll 30 e2e_same_picture_twice || e2e_fail "the window's picture never came to rest in 30 s"
 }
 e2e_same_picture_twice() {
   local signature
-  signature=$(import -window "$E2E_WID" png:- 2>/dev/null |
-    convert - -fill black -draw 'rectangle 0,0 60,18' -format '%#' info: 2>/dev/null) || return 1
+  signature=$("$E2E_SHOOTER" "$E2E_WID" 2>/dev/null) || return 1
   [ -n "$signature" ] || return 1
   [ "$signature" = "$E2E_STILL_LAST" ] && return 0
   E2E_STILL_LAST=$signature
@@ -153,7 +164,9 @@ e2e_dialog_name() { e2e_type "$1"; sleep 0.4; }
 e2e_park() { xdotool mousemove 1275 5; }
 
 # A screenshot of the client area.
-e2e_shot() { import -window "$E2E_WID" "$1" 2>/dev/null || e2e_fail "screenshot failed"; }
+e2e_shot() { e2e_shot_quietly "$E2E_WID" "$1" || e2e_fail "screenshot failed"; }
+# A screenshot of the window $1 into $2, failing quietly when it cannot be taken.
+e2e_shot_quietly() { "$E2E_SHOOTER" "$1" "$2" 2>/dev/null; }
 # "r g b" of one pixel of a screenshot.
 e2e_pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
@@ -221,10 +234,12 @@ e2e_colours_in() {
 # Takes screenshots into $1 until the command after it succeeds, for at most E2E_POLL seconds
 # (default 5); fails when it never does. Frames under load can be slow, so tests poll rather than
 # sleep a fixed time.
+# A round costs a screenshot and usually an ImageMagick run, a good part of a frame's processor
+# time, so the rounds are 0.1 s apart: closer, they slow the frames they wait for.
 e2e_shot_until() {
   E2E_SHOT=$1
   shift
-  e2e_poll "${E2E_POLL:-5}" e2e_shot_and "$@"
+  POLL_EVERY=0.1 e2e_poll "${E2E_POLL:-5}" e2e_shot_and "$@"
 }
 e2e_shot_and() { e2e_shot "$E2E_SHOT" && "$@"; }
 
@@ -233,11 +248,30 @@ e2e_poll() { poll_until "$@"; }
 
 # The program's standard output, line ends removed.
 e2e_lines() { tr -d '\r' < "$E2E_OUT"; }
+# The complete lines printed so far, line ends removed, into the array E2E_LINE. The waits below
+# look at the output every 20 ms, several tests at a time, so they read it with the shell's own
+# builtins: a pipe of tr, grep and wc in every round cost more than the program under test.
+e2e_read_lines() {
+  E2E_LINE=()
+  [ -f "$E2E_OUT" ] && mapfile E2E_LINE < "$E2E_OUT"
+  local last=$((${#E2E_LINE[@]} - 1))
+  # A line still being written is not printed yet.
+  [ "$last" -lt 0 ] || [[ ${E2E_LINE[last]} == *$'\n' ]] || unset "E2E_LINE[last]"
+  E2E_LINE=("${E2E_LINE[@]%$'\n'}")
+  E2E_LINE=("${E2E_LINE[@]%$'\r'}")
+}
+# How many times the line $1 has been printed, left in E2E_COUNTED.
+e2e_count_quietly() {
+  e2e_read_lines
+  E2E_COUNTED=0
+  local line
+  for line in "${E2E_LINE[@]}"; do [ "$line" != "$1" ] || E2E_COUNTED=$((E2E_COUNTED + 1)); done
+}
 # Waits until a line equal to $1 has been printed.
-e2e_printed() { e2e_lines | grep -qxF -- "$1"; }
+e2e_printed() { e2e_count_quietly "$1"; [ "$E2E_COUNTED" -gt 0 ]; }
 e2e_wait_line() { e2e_poll 10 e2e_printed "$1" || e2e_fail "the line '$1' was never printed"; }
 # Waits until at least $1 lines have been printed.
-e2e_has_lines() { [ "$(e2e_lines | wc -l)" -ge "$1" ]; }
+e2e_has_lines() { e2e_read_lines; [ "${#E2E_LINE[@]}" -ge "$1" ]; }
 e2e_wait_lines() {
   e2e_poll 10 e2e_has_lines "$1" || e2e_fail "only $(e2e_lines | wc -l) lines were printed, not $1"
 }
@@ -252,12 +286,12 @@ e2e_wait_exit() {
 }
 
 # Waits until the line $1 has been printed $2 times; $3 explains a failure.
-e2e_counted() { [ "$(e2e_count "$1")" -ge "$2" ]; }
+e2e_counted() { e2e_count_quietly "$1"; [ "$E2E_COUNTED" -ge "$2" ]; }
 e2e_wait_count() {
   e2e_poll 10 e2e_counted "$1" "$2" && return 0
   e2e_fail "${3:-the line '$1' was printed $(e2e_count "$1") times, not $2}"
 }
-e2e_count() { e2e_lines | grep -cxF -- "$1" || true; }
+e2e_count() { e2e_count_quietly "$1"; echo "$E2E_COUNTED"; }
 # Waits until more than $1 lines have been printed.
 e2e_wait_more_lines() {
   e2e_poll 10 e2e_has_lines $(($1 + 1)) || e2e_fail "nothing was printed after line $1"

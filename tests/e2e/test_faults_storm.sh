@@ -19,7 +19,7 @@ done
 # has moved it tells how far out the view is. The press and the move each get a frame of their
 # own (the frame that sees the press prints the offset unchanged; the move changes it).
 probe() {
-  local printed held
+  local printed held POLL_EVERY=0.02
   e2e_move 100 250
   printed=$(e2e_lines | wc -l)
   xdotool mousedown 1
@@ -39,7 +39,8 @@ far_out() { awk -v v="$1" 'BEGIN { v = v < 0 ? -v : v; exit !(v > 1e36) }'; }
 e2e_move 250 250
 xdotool keydown Down
 far_out_now() { far_out "$(probe)"; }
-e2e_poll 240 far_out_now || { xdotool keyup Down; e2e_fail "the view never got far out: last offset $(e2e_lines | tail -n 1)"; }
+# A probe is a drag of several frames and a dozen processes: once every half second is enough.
+POLL_EVERY=0.5 e2e_poll 240 far_out_now || { xdotool keyup Down; e2e_fail "the view never got far out: last offset $(e2e_lines | tail -n 1)"; }
 xdotool keyup Down
 
 # One xdotool call per burst of random actions (fixed seed: the same storm every run).

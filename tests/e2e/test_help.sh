@@ -38,7 +38,7 @@ text_lines() {
 check_box() {
   # GTK paints the box a little after mapping it.
   box_painted() {
-    import -window "$box" "$shot" 2>/dev/null || e2e_fail "no screenshot of the help box"
+    e2e_shot_quietly "$box" "$shot" || e2e_fail "no screenshot of the help box"
     mapfile -t lines < <(text_lines)
     [ "${#lines[@]}" -eq 33 ]
   }
