@@ -139,8 +139,17 @@ e2e_same_picture_twice() {
   return 1
 }
 # Frames presented so far (E2E_FRAME_NOTES).
-e2e_swaps() { grep -c '^swap ' "$CURVEMILL_NOTES" 2>/dev/null || true; }
-e2e_swapped_since() { [ "$(e2e_swaps)" -ge "$(($1 + 2))" ]; }
+e2e_swaps() { e2e_count_swaps; echo "$E2E_SWAPS"; }
+# The same into E2E_SWAPS, without a process: the waits below count 50 times a second.
+e2e_count_swaps() {
+  local notes=()
+  [ -f "${CURVEMILL_NOTES:-}" ] && mapfile -t notes < "$CURVEMILL_NOTES"
+  notes=("${notes[@]/#swap */swap}")
+  E2E_SWAPS=0
+  local note
+  for note in "${notes[@]}"; do [ "$note" != swap ] || E2E_SWAPS=$((E2E_SWAPS + 1)); done
+}
+e2e_swapped_since() { e2e_count_swaps; [ "$E2E_SWAPS" -ge "$(($1 + 2))" ]; }
 # Moves the pointer to a place where the picture changes (over the plot the read-out follows the
 # pointer; off it, the read-out goes) and waits until two frames have been presented since: one
 # may be the frame-rate figure's change (once a second at most), so the other shows the move. The
@@ -318,7 +327,8 @@ e2e_checkpoint() {
 e2e_deadline() { echo $(( $(poll_now_us) + $(poll_seconds_us "$1") )); }
 e2e_in_time() { [ "$(poll_now_us)" -lt "$1" ]; }
 
-# Other windows (dialogs, message boxes). Ids of the visible windows now, one per line.
+# Other windows (dialogs, message boxes). Ids of the visible windows now, one per line. A look
+# costs three processes; the waits below look every 50 ms.
 e2e_windows() { xdotool search --all --onlyvisible --name '' 2>/dev/null | sort || true; }
 # Waits for a visible window that is not the program's main window nor in the list $1 (from
 # e2e_windows), larger than GTK's 1x1 helper windows and, when $2 is given, with a name matching
@@ -339,16 +349,16 @@ e2e_new_window() {
 e2e_wait_window() {
   E2E_KNOWN="$E2E_WID"$'\n'"$1"
   local what=${3:-a window '${2:-}'}
-  e2e_poll 10 e2e_new_window "$what" "${2:-}" || e2e_fail "$what did not appear"
+  POLL_EVERY=0.05 e2e_poll 10 e2e_new_window "$what" "${2:-}" || e2e_fail "$what did not appear"
 }
 # Waits until the window $1 is no longer on screen (a dialog answered on a loaded machine, or in a
 # sanitized build, can take several seconds to go).
 e2e_window_gone() { ! e2e_windows | grep -qxF -- "$1"; }
-e2e_wait_closed() { e2e_poll 15 e2e_window_gone "$1" || e2e_fail "the window $1 stayed open"; }
+e2e_wait_closed() { POLL_EVERY=0.05 e2e_poll 15 e2e_window_gone "$1" || e2e_fail "the window $1 stayed open"; }
 # Waits until the window $1 has the keyboard focus (nobody else gives it when there is no window
 # manager; the program's dialogs take it themselves once mapped).
 e2e_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
-e2e_wait_focus() { e2e_poll 5 e2e_has_focus "$1" || e2e_fail "the window $1 never got the keyboard focus"; }
+e2e_wait_focus() { POLL_EVERY=0.05 e2e_poll 5 e2e_has_focus "$1" || e2e_fail "the window $1 never got the keyboard focus"; }
 
 # The CLIPBOARD selection of the test's display, seen from another program.
 # xclip keeps serving the text until someone else takes the selection; -quiet keeps it in the
