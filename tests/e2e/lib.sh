@@ -242,9 +242,8 @@ e2e_colours_in() {
 }
 # Takes screenshots into $1 until the command after it succeeds, for at most E2E_POLL seconds
 # (default 5); fails when it never does. Frames under load can be slow, so tests poll rather than
-# sleep a fixed time.
-# A round costs a screenshot and usually an ImageMagick run, a good part of a frame's processor
-# time, so the rounds are 0.1 s apart: closer, they slow the frames they wait for.
+# sleep a fixed time. A round costs a screenshot and usually an ImageMagick run, a good part of a
+# frame's processor time, so the rounds are 0.1 s apart: closer, they slow the frames they await.
 e2e_shot_until() {
   E2E_SHOT=$1
   shift
@@ -259,7 +258,8 @@ e2e_poll() { poll_until "$@"; }
 e2e_lines() { tr -d '\r' < "$E2E_OUT"; }
 # The complete lines printed so far, line ends removed, into the array E2E_LINE. The waits below
 # look at the output every 20 ms, several tests at a time, so they read it with the shell's own
-# builtins: a pipe of tr, grep and wc in every round cost more than the program under test.
+# builtins: forking is dear here, and the pipes of tr, grep and wc in every round made the
+# harness cost more processor time than the program under test.
 e2e_read_lines() {
   E2E_LINE=()
   [ -f "$E2E_OUT" ] && mapfile E2E_LINE < "$E2E_OUT"
