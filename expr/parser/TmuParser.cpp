@@ -179,7 +179,7 @@ double TmuParser::Eval() {
     if (parseFailure_) throw *parseFailure_;
     try {
         const double value = parser_->Eval();
-        parsed_ = true;
+        MarkParsed();
         return value;
     } catch (const mu::ParserError& e) {
         TmuParserException error = FromLibraryError(e);
@@ -187,10 +187,23 @@ double TmuParser::Eval() {
         // evaluation of a parsed form raises none.
         if (!parsed_) parseFailure_ = error;
         throw error;
+    } catch (...) {
+        // Raised by a bound function (a slot's error or cycle): the text had parsed, and its
+        // assignments before the call have been made.
+        MarkParsed();
+        throw;
     }
 }
 
-bool TmuParser::MayAssign() const {
+void TmuParser::MarkParsed() {
+    if (parsed_) return;
+    parsed_ = true;
+    if (HoldsAssignment()) ++version_;
+}
+
+bool TmuParser::MayAssign() const { return parsed_ && HoldsAssignment(); }
+
+bool TmuParser::HoldsAssignment() const {
     const std::string& bytes = HeldBytes();
     for (std::size_t i = bytes.find('='); i != std::string::npos; i = bytes.find('=', i + 1)) {
         const char before = i > 0 ? bytes[i - 1] : '\0';

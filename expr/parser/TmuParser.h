@@ -54,7 +54,10 @@ public:
     unsigned long Version() const { return version_; }
     // Whether the held text may assign to a variable (it holds an "=", "+=", "-=", "*=" or "/="),
     // so that evaluating it has an effect besides its value. The comparisons "==", "!=", "<="
-    // and ">=" assign nothing.
+    // and ">=" assign nothing, and neither does a text that has not parsed: one that never will
+    // (a stray "=" among bytes the library refuses) must not stop the slot functions remembering
+    // values. The version grows when a text that may assign parses for the first time, so that
+    // whoever asked sees the answer change.
     bool MayAssign() const;
 
 private:
@@ -63,6 +66,11 @@ private:
     void Refuse(int code, std::string message, int pos);
     // The held text as the library sees it, wherever it is kept.
     const std::string& HeldBytes() const;
+    // The held text has an "=" that is no part of a comparison.
+    bool HoldsAssignment() const;
+    // The held text got through the library's parse (its evaluation may still raise an error of
+    // a bound function).
+    void MarkParsed();
 
     std::unique_ptr<mu::Parser> parser_;
     bool holdsText_ = false;           // false until the first SetExpr
@@ -79,7 +87,7 @@ private:
     // The error of the last failed parse of the held text, raised again without another parse
     // until the text or a definition changes.
     std::optional<TmuParserException> parseFailure_;
-    bool parsed_ = false;  // the held text has been parsed and evaluated at least once
+    bool parsed_ = false;  // the held text has got through the library's parse at least once
     bool evaluating_ = false;
     unsigned long version_ = 0;
 };

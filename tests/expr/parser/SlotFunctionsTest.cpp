@@ -177,12 +177,18 @@ TEST(SlotFunctions, ComparisonsKeepRepeatedCallsRememberedButAssignmentsDoNot) {
         bool assigns;
     };
     const Case cases[] = {{"x>=1", false}, {"x<=1", false}, {"x==1", false}, {"x!=1", false},
-                          {"(x>=1)+(x==2)", false}, {"b=1", true}, {"b+=1", true}, {"b*=2", true},
-                          {"x>=1?b=1:0", true}};
+                          {"(x>=1)+(x==2)", false}, {"b=1", true}, {"x>=1?b=1:0", true},
+                          // The library reads "+=" as "+" then "=", an error: never assigns.
+                          {"b+=1", false}, {"b*=2", false}};
     for (const Case& c : cases) {
-        TmuParser parser;
-        parser.SetExpr(c.text);
-        EXPECT_EQ(parser.MayAssign(), c.assigns) << c.text;
+        testrig::SlotRig rig;
+        rig.slot[0]->SetExpr(c.text);
+        EXPECT_FALSE(rig.slot[0]->MayAssign()) << c.text << ": nothing is assigned before a parse";
+        try {
+            rig.slot[0]->Eval();
+        } catch (const TmuParserException&) {
+        }
+        EXPECT_EQ(rig.slot[0]->MayAssign(), c.assigns) << c.text;
     }
 
     testrig::SlotRig rig;
@@ -198,6 +204,38 @@ TEST(SlotFunctions, ComparisonsKeepRepeatedCallsRememberedButAssignmentsDoNot) {
     rig.x = 1;
     EXPECT_DOUBLE_EQ(rig.slot[4]->Eval(), 1e4);
     EXPECT_EQ(evaluations, 1);
+}
+
+// A text with a stray "=" that the library refuses to parse assigns nothing, so it must leave
+// the remembered values in use: it did not, and a fan-out through the other nine slots hung.
+// A text that assigns is known once it parses, even when that happens inside a call.
+TEST(SlotFunctions, OnlyTextsThatParseCountAsAssigning) {
+    for (const char* neverParses : {"\xd7=1", "b=", "=1", "b=1)"}) {
+        SCOPED_TRACE(neverParses);
+        testrig::SlotRig rig;
+        int evaluations = 0;
+        rig.slot[1]->DefineFun1("count", CountingIdentity, &evaluations, false);
+        rig.slot[0]->SetExpr(neverParses);
+        rig.slot[1]->SetExpr("count(x)");
+        for (int k = 2; k < 6; ++k) {
+            std::string sum = "f" + std::to_string(k - 1) + "(x)";
+            for (int n = 1; n < 10; ++n) sum += "+f" + std::to_string(k - 1) + "(x)";
+            rig.slot[k]->SetExpr(sum);
+        }
+        rig.x = 1;
+        EXPECT_THROW(rig.slot[0]->Eval(), TmuParserException);
+        EXPECT_DOUBLE_EQ(rig.slot[5]->Eval(), 1e4);
+        EXPECT_EQ(evaluations, 1);
+    }
+
+    // The assigning slot is first parsed inside the first of three calls.
+    testrig::SlotRig rig;
+    rig.slot[2]->SetExpr("b=b+1");
+    rig.slot[1]->SetExpr("f2(0)");
+    rig.slot[0]->SetExpr("f1(0)+f1(0)+f1(0)");
+    rig.b = 0;
+    EXPECT_EQ(rig.slot[0]->Eval(), 1 + 2 + 3);
+    EXPECT_EQ(rig.b, 3);
 }
 
 TEST(SlotFunctions, ErrorsAreRaisedAtEveryCallNotRemembered) {
