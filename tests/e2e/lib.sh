@@ -309,15 +309,26 @@ e2e_wait_more_lines() {
 # Proves that keys reach the program and that everything before them has been handled: copying
 # the whole text of the focused box, which holds $1, prints a line once more.
 E2E_MARKS=0
+# The selection band of a text box (the kit's 80,140,230 at 0.6 over the box's 64,100,64).
+E2E_SELECTION="74,124,164"
+e2e_selection_shown() { [ "$(e2e_count_colour "$E2E_SHOT" 500x500+500+0 "$E2E_SELECTION")" -gt 0 ]; }
+e2e_selection_gone() { ! e2e_selection_shown; }
 e2e_checkpoint() {
   E2E_MARKS=$((E2E_MARKS + 1))
+  local shot="$E2E_TMP/checkpoint.png"
   # After a dialog the program takes the keyboard focus back itself; keys sent before it has are
   # lost, as a person's would be.
   e2e_wait_focus "$E2E_WID"
+  # The program runs Control+C before the frame's keys reach the box, so the selection must be
+  # drawn before Control goes down; a still picture proves nothing, as a loaded frame may not
+  # have come yet. End clears a selection left by the last checkpoint (once it shows gone, the
+  # selection that then shows is this one's), and puts the cursor where Shift+Home selects all.
+  e2e_key End
+  E2E_POLL=10 e2e_shot_until "$shot" e2e_selection_gone ||
+    e2e_fail "keys do not reach the program (End number $E2E_MARKS left the selection)"
   e2e_key shift+Home
-  # The program reads the modifiers once a frame: Shift+Home must be drawn before Control goes
-  # down, or a slow frame reads it as Control+Shift+Home and selects nothing.
-  e2e_frames
+  E2E_POLL=10 e2e_shot_until "$shot" e2e_selection_shown ||
+    e2e_fail "keys do not reach the program (Shift+Home number $E2E_MARKS selected nothing)"
   e2e_chord ctrl c
   e2e_wait_count "Added Clip: $1" "$E2E_MARKS" "keys do not reach the program (Ctrl+C number $E2E_MARKS printed nothing)"
 }
