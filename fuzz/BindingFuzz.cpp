@@ -53,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > kMaxInputBytes) return -1;
     static Binding binding;
     const std::string input(reinterpret_cast<const char*>(data), size);
-    bool mayAssign = false;
     std::size_t start = 0;
     for (int i = 0; i < SlotFunctions::kSlots; ++i) {
         std::string text;
@@ -64,8 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             start = end + 1;
         }
         binding.slot[i]->SetExpr(text);
-        mayAssign = mayAssign || binding.slot[i]->MayAssign();
     }
+    // A text counts as assigning once it has parsed: asked after each evaluation, which parses
+    // whatever it reached.
+    const auto mayAssign = [&] {
+        for (const auto& slot : binding.slot)
+            if (slot->MayAssign()) return true;
+        return false;
+    };
     binding.a = 0.5, binding.b = -1, binding.c = 2, binding.d = 0;
     // A slot that raised an error is not tried at the other x values: under the sanitizers raising
     // costs far more than evaluating, and a parse error would only be raised again.
@@ -77,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const Outcome once = Evaluate(*binding.slot[i]);
             raised[i] = once.failed;
             fuzz::Require(!binding.slot[i]->Evaluating(), "an evaluator still counts as evaluating");
-            if (mayAssign) continue;
+            if (mayAssign()) continue;
             const Outcome again = Evaluate(*binding.slot[i]);
             fuzz::Require(once == again, "slot " + std::to_string(i) + " gave two different results for the same x");
         }
