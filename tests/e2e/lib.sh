@@ -128,7 +128,9 @@ e2e_chord() { xdotool keydown "$1" sleep 0.05 key "$2" sleep 0.05 keyup "$1"; }
 # long, so the wait may be long; it ends as soon as the picture is still.
 e2e_frames() {
   E2E_STILL_LAST=""
-  POLL_EVERY=0.05 e2e_poll 30 e2e_same_picture_twice || e2e_fail "the window's picture never came to rest in 30 s"
+  # Two looks at least 0.2 s apart: closer, both can fall before a slow (sanitized, loaded) frame
+  # has drawn what it was given.
+  POLL_EVERY=0.2 e2e_poll 30 e2e_same_picture_twice || e2e_fail "the window's picture never came to rest in 30 s"
 }
 e2e_same_picture_twice() {
   local signature
