@@ -315,9 +315,19 @@ E2E_MARKS=0
 E2E_SELECTION="74,124,164"
 e2e_selection_shown() { [ "$(e2e_count_colour "$E2E_SHOT" 500x500+500+0 "$E2E_SELECTION")" -gt 0 ]; }
 e2e_selection_gone() { ! e2e_selection_shown; }
+# Selects with the keys given, from the end of the focused box's text, and waits until the
+# selection is drawn.
+e2e_select() {
+  local shot="$E2E_TMP/selection.png"
+  e2e_key End
+  E2E_POLL=10 e2e_shot_until "$shot" e2e_selection_gone ||
+    e2e_fail "keys do not reach the program (End left the selection)"
+  e2e_key "$@"
+  E2E_POLL=10 e2e_shot_until "$shot" e2e_selection_shown ||
+    e2e_fail "keys do not reach the program ($* selected nothing)"
+}
 e2e_checkpoint() {
   E2E_MARKS=$((E2E_MARKS + 1))
-  local shot="$E2E_TMP/checkpoint.png"
   # After a dialog the program takes the keyboard focus back itself; keys sent before it has are
   # lost, as a person's would be.
   e2e_wait_focus "$E2E_WID"
@@ -325,12 +335,7 @@ e2e_checkpoint() {
   # drawn before Control goes down; a still picture proves nothing, as a loaded frame may not
   # have come yet. End clears a selection left by the last checkpoint (once it shows gone, the
   # selection that then shows is this one's), and puts the cursor where Shift+Home selects all.
-  e2e_key End
-  E2E_POLL=10 e2e_shot_until "$shot" e2e_selection_gone ||
-    e2e_fail "keys do not reach the program (End number $E2E_MARKS left the selection)"
-  e2e_key shift+Home
-  E2E_POLL=10 e2e_shot_until "$shot" e2e_selection_shown ||
-    e2e_fail "keys do not reach the program (Shift+Home number $E2E_MARKS selected nothing)"
+  e2e_select shift+Home
   e2e_chord ctrl c
   e2e_wait_count "Added Clip: $1" "$E2E_MARKS" "keys do not reach the program (Ctrl+C number $E2E_MARKS printed nothing)"
 }

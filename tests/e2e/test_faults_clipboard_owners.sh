@@ -29,7 +29,8 @@ for mode in incr-bad-format incr-bad-type wrong-type wrong-format refuse missing
   own_clipboard "$mode"
   # "*x" selected; a failed paste keeps it, and Ctrl+C then copies it (which also takes the
   # clipboard from the owner, which then ends).
-  e2e_key End shift+Left shift+Left
+  # Drawn before Control goes down: the program runs Control+V before the frame's keys.
+  e2e_select shift+Left shift+Left
   e2e_chord ctrl v
   marks=$((marks + 1))
   e2e_chord ctrl c
@@ -41,11 +42,11 @@ done
 
 # Bytes that are not UTF-8: the box gets the expression characters, the printed line U+FFFD.
 own_clipboard not-utf8
-e2e_key End shift+Home
+e2e_select shift+Home
 e2e_chord ctrl v
 e2e_wait_line "pasted Clip: sin(x)"$'\xef\xbf\xbd\xef\xbf\xbd'"+1"
 iconv -f UTF-8 -t UTF-8 "$E2E_OUT" >/dev/null 2>&1 || e2e_fail "the output is not valid UTF-8"
-e2e_key shift+Home
+e2e_select shift+Home
 e2e_chord ctrl c
 e2e_wait_line "Added Clip: sin(x)+1"
 
