@@ -168,6 +168,13 @@ TEST(SlotFunctions, SlotsThatAssignAreEvaluatedAtEveryCall) {
     EXPECT_EQ(rig.b, 3);
 }
 
+// "fK(x)+fK(x)+..." ten times: a level of a fan-out through the slots.
+std::string TenCallsOf(int k) {
+    std::string sum = "f" + std::to_string(k) + "(x)";
+    for (int n = 1; n < 10; ++n) sum += "+f" + std::to_string(k) + "(x)";
+    return sum;
+}
+
 // A comparison is no assignment: a slot comparing with ">=" (or "<=", "==", "!=") leaves the
 // remembered values in use, so calls that fan out through the slots still cost one evaluation per
 // slot (ten of them, each calling the one before ten times, would otherwise take 10^9).
@@ -196,11 +203,7 @@ TEST(SlotFunctions, ComparisonsKeepRepeatedCallsRememberedButAssignmentsDoNot) {
     rig.slot[0]->DefineFun1("count", CountingIdentity, &evaluations, false);
     rig.slot[0]->SetExpr("count(x)>=0");
     // Four levels, so that evaluating afresh shows in the count without taking long.
-    for (int k = 1; k < 5; ++k) {
-        std::string sum = "f" + std::to_string(k - 1) + "(x)";
-        for (int n = 1; n < 10; ++n) sum += "+f" + std::to_string(k - 1) + "(x)";
-        rig.slot[k]->SetExpr(sum);
-    }
+    for (int k = 1; k < 5; ++k) rig.slot[k]->SetExpr(TenCallsOf(k - 1));
     rig.x = 1;
     EXPECT_DOUBLE_EQ(rig.slot[4]->Eval(), 1e4);
     EXPECT_EQ(evaluations, 1);
@@ -217,11 +220,7 @@ TEST(SlotFunctions, OnlyTextsThatParseCountAsAssigning) {
         rig.slot[1]->DefineFun1("count", CountingIdentity, &evaluations, false);
         rig.slot[0]->SetExpr(neverParses);
         rig.slot[1]->SetExpr("count(x)");
-        for (int k = 2; k < 6; ++k) {
-            std::string sum = "f" + std::to_string(k - 1) + "(x)";
-            for (int n = 1; n < 10; ++n) sum += "+f" + std::to_string(k - 1) + "(x)";
-            rig.slot[k]->SetExpr(sum);
-        }
+        for (int k = 2; k < 6; ++k) rig.slot[k]->SetExpr(TenCallsOf(k - 1));
         rig.x = 1;
         EXPECT_THROW(rig.slot[0]->Eval(), TmuParserException);
         EXPECT_DOUBLE_EQ(rig.slot[5]->Eval(), 1e4);
