@@ -140,16 +140,21 @@ e2e_same_picture_twice() {
   E2E_STILL_LAST=$signature
   return 1
 }
+# How many of the words after $1 equal it, left in E2E_TALLY.
+e2e_tally() {
+  local want=$1 word
+  shift
+  E2E_TALLY=0
+  for word; do [ "$word" != "$want" ] || E2E_TALLY=$((E2E_TALLY + 1)); done
+}
 # Frames presented so far (E2E_FRAME_NOTES).
 e2e_swaps() { e2e_count_swaps; echo "$E2E_SWAPS"; }
 # The same into E2E_SWAPS, without a process: the waits below count 50 times a second.
 e2e_count_swaps() {
   local notes=()
   [ -f "${CURVEMILL_NOTES:-}" ] && mapfile -t notes < "$CURVEMILL_NOTES"
-  notes=("${notes[@]/#swap */swap}")
-  E2E_SWAPS=0
-  local note
-  for note in "${notes[@]}"; do [ "$note" != swap ] || E2E_SWAPS=$((E2E_SWAPS + 1)); done
+  e2e_tally swap "${notes[@]/#swap */swap}"
+  E2E_SWAPS=$E2E_TALLY
 }
 e2e_swapped_since() { e2e_count_swaps; [ "$E2E_SWAPS" -ge "$(($1 + 2))" ]; }
 # Moves the pointer to a place where the picture changes (over the plot the read-out follows the
@@ -274,9 +279,8 @@ e2e_read_lines() {
 # How many times the line $1 has been printed, left in E2E_COUNTED.
 e2e_count_quietly() {
   e2e_read_lines
-  E2E_COUNTED=0
-  local line
-  for line in "${E2E_LINE[@]}"; do [ "$line" != "$1" ] || E2E_COUNTED=$((E2E_COUNTED + 1)); done
+  e2e_tally "$1" "${E2E_LINE[@]}"
+  E2E_COUNTED=$E2E_TALLY
 }
 # Waits until a line equal to $1 has been printed.
 e2e_printed() { e2e_count_quietly "$1"; [ "$E2E_COUNTED" -gt 0 ]; }
@@ -315,15 +319,18 @@ E2E_MARKS=0
 E2E_SELECTION="74,124,164"
 e2e_selection_shown() { [ "$(e2e_count_colour "$E2E_SHOT" 500x500+500+0 "$E2E_SELECTION")" -gt 0 ]; }
 e2e_selection_gone() { ! e2e_selection_shown; }
+# Puts the cursor of the focused box at the end of its text and waits until no selection is drawn.
+e2e_deselect() {
+  e2e_key End
+  E2E_POLL=10 e2e_shot_until "$E2E_TMP/selection.png" e2e_selection_gone ||
+    e2e_fail "keys do not reach the program (End left the selection)"
+}
 # Selects with the keys given, from the end of the focused box's text, and waits until the
 # selection is drawn.
 e2e_select() {
-  local shot="$E2E_TMP/selection.png"
-  e2e_key End
-  E2E_POLL=10 e2e_shot_until "$shot" e2e_selection_gone ||
-    e2e_fail "keys do not reach the program (End left the selection)"
+  e2e_deselect
   e2e_key "$@"
-  E2E_POLL=10 e2e_shot_until "$shot" e2e_selection_shown ||
+  E2E_POLL=10 e2e_shot_until "$E2E_TMP/selection.png" e2e_selection_shown ||
     e2e_fail "keys do not reach the program ($* selected nothing)"
 }
 e2e_checkpoint() {

@@ -11,12 +11,13 @@ shot="$E2E_TMP/shot.png"
 # box is at panel (41, 96).
 e2e_panel
 box_x=$((E2E_PX + 445)) box_y=$((E2E_PY + 103))
-select_all() { e2e_key End shift+Home; }
+# The program runs Control chords before the frame's keys reach the box, so a selection (or the
+# lack of one) is seen drawn before Control goes down.
+select_all() { e2e_select shift+Home; }
 # Copies the box's selection and checks both the printed line and what another program reads.
 copy_expect() {
   local before
   before=$(e2e_count "Added Clip: $1")
-  e2e_frames  # the selection drawn before Control goes down (see e2e_checkpoint)
   e2e_chord ctrl c
   e2e_wait_count "Added Clip: $1" $((before + 1))
   [ "$(e2e_clip_get)" = "$1" ] || e2e_fail "xclip reads '$(e2e_clip_get)' after copying '$1'"
@@ -56,23 +57,21 @@ copy_expect 'sin(x)'
 [ "$(e2e_count "pasted Clip: sin(x)")" -eq 1 ] || e2e_fail "more than one paste"
 
 # Copying part of the text, then nothing: an empty selection empties the clipboard.
-e2e_key End shift+Left shift+Left shift+Left
+e2e_select shift+Left shift+Left shift+Left
 copy_expect '(x)'
-e2e_key End
+e2e_deselect
 copy_expect ''
 
-# A paste from another program: the keys that prepare the box, the clipboard text, the box's
-# text afterwards (read back with Ctrl+C), and where the curve then is at column 328 ("none" when
-# the text does not parse). The printed line shows the text unchanged, over several lines if need
+# A paste from another program: how the box is prepared (select_all or e2e_deselect), the
+# clipboard text, the box's text afterwards (read back with Ctrl+C), and where the curve then is
+# at column 328 ("none" when the text does not parse). The printed line shows the text unchanged, over several lines if need
 # be. Enter right after the paste commits the box as the paste left it: any other key would clean
 # the box's text itself.
 paste_case() {
   local lines_before want got
   e2e_clip_put "$2"
-  # shellcheck disable=SC2086
-  e2e_key $1
+  "$1"
   lines_before=$(e2e_lines | wc -l)
-  e2e_frames
   e2e_chord ctrl v
   want=$(printf 'pasted Clip: %s' "$2")
   printed_since() { got=$(e2e_lines | tail -n +$((lines_before + 1))); [ "$got" = "$want" ]; }
@@ -83,9 +82,9 @@ paste_case() {
   copy_expect "$3"
 }
 # "=", "#", "!", line breaks and non-ASCII characters are not expression characters.
-paste_case 'End shift+Home' 'x=#1' 'x1' none
-paste_case 'End shift+Home' 'sin(x)·π' 'sin(x)' 200
-paste_case 'End' $'\n+0.5*x!' 'sin(x)+0.5*x' 161
+paste_case select_all 'x=#1' 'x1' none
+paste_case select_all 'sin(x)·π' 'sin(x)' 200
+paste_case e2e_deselect $'\n+0.5*x!' 'sin(x)+0.5*x' 161
 
 # Ctrl+C with a Min box focused: the clipboard is emptied all the same, and nothing is printed.
 e2e_clip_put 'x*x'

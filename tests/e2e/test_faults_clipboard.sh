@@ -22,16 +22,16 @@ pasted() { e2e_lines | grep -ac '^pasted Clip: ' || true; }
 copied() { e2e_lines | grep -ac '^Added Clip: ' || true; }
 more_than() { e2e_alive || e2e_fail "the program ended"; [ "$("$1")" -gt "$2" ]; }
 wait_more() { e2e_poll 10 more_than "$1" "$2" || e2e_fail "no new '$1' line"; }
-select_all() { e2e_key End; e2e_key shift+Home; }
+# The whole text of the focused box selected, and drawn so before the Control of a copy or a paste
+# goes down: the program runs Control chords before the frame's keys reach the box, and the keys
+# of one frame share its modifiers (read with Control, Home would count as a Control chord).
+select_all() { e2e_select shift+Home; }
 
-# The box's text, copied to the clipboard with Ctrl+C and printed by the program. The keys of one
-# frame share its modifiers, so the selection must have been drawn (the window at rest) before
-# the Control of the copy goes down: read with it, Home would count as a Control chord.
+# The box's text, copied to the clipboard with Ctrl+C and printed by the program.
 box_text() {
   local before
   before=$(copied)
   select_all
-  e2e_frames
   e2e_chord ctrl c
   wait_more copied "$before"
   e2e_lines | grep -a '^Added Clip: ' | tail -n 1 | sed 's/^Added Clip: //'
@@ -45,7 +45,6 @@ paste_case() {
   clip_put_file "$file"
   e2e_click "$box_x" "$box_y"
   select_all
-  e2e_frames  # the selection drawn before the Control of the paste goes down (see box_text)
   before=$(pasted)
   e2e_chord ctrl v
   wait_more pasted "$before"

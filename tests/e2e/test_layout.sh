@@ -12,15 +12,16 @@ e2e_launch "$E2E_ROOT"
 # Expression box 3 (panel (65, 94), 400 by 18) holds exp(-x*x*2)/1 at the start.
 e2e_panel
 e2e_click $((E2E_PX + 445)) $((E2E_PY + 103))
-e2e_key End shift+Home
+# Each selection is seen drawn before Control goes down: the program reads the modifiers once a
+# frame and runs Control chords before the frame's keys reach the box.
+e2e_select shift+Home
 e2e_clip_put 'untouched'
 
 # X key code 54 is the key at the US C place, whatever the layout makes it type.
 e2e_chord ctrl 54
 # Then a smaller selection, copied with the key that types "c". Frames run in order, so once its
 # line is out, the chord before it has been handled.
-e2e_key End shift+Left shift+Left
-e2e_frames  # the selection drawn first: the program reads the modifiers once a frame
+e2e_select shift+Left shift+Left
 xdotool key ctrl+c
 e2e_wait_line "Added Clip: /1"
 [ "$(e2e_count "Added Clip: exp(-x*x*2)/1")" -eq 0 ] || e2e_fail "Control with the key typing j copied"
@@ -30,12 +31,10 @@ e2e_wait_line "Added Clip: /1"
 # An open dialog would hold the frame loop, so the second copy would never be printed.
 e2e_key End shift+Home
 e2e_type 'exp(x)'
-e2e_key End shift+Home
-e2e_frames
+e2e_select shift+Home
 xdotool key ctrl+c
 e2e_wait_line "Added Clip: exp(x)"
-e2e_key End shift+Left
-e2e_frames
+e2e_select shift+Left
 xdotool key ctrl+c
 e2e_wait_line "Added Clip: )"
 

@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     const uint32_t probe = 1;
     const int hostOrder = *(const unsigned char*)&probe ? LSBFirst : MSBFirst;
     const int direct = image->bits_per_pixel == 32 && image->byte_order == hostOrder;
+    const int hashing = argc != 3;
     uint64_t hash = 14695981039346656037ull; /* FNV-1a */
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -114,14 +115,14 @@ int main(int argc, char** argv) {
                        : XGetPixel(image, x, y);
             unsigned char* out = rgb + ((size_t)y * width + x) * 3;
             for (int c = 0; c < 3; ++c) out[c] = Channel(pixel, shifts[c], bits[c]);
-            if (x <= 60 && y <= 18) continue;
+            if (!hashing || (x <= 60 && y <= 18)) continue;
             for (int c = 0; c < 3; ++c) hash = (hash ^ out[c]) * 1099511628211ull;
         }
     }
     XDestroyImage(image);
     XCloseDisplay(display);
     int ok = 1;
-    if (argc == 3)
+    if (!hashing)
         ok = WritePng(argv[2], rgb, width, height);
     else
         printf("%dx%d %016llx\n", width, height, (unsigned long long)hash);
