@@ -49,6 +49,19 @@ bool SlotFunctions::InputsEqual(const std::vector<double>& inputs) const {
     return true;
 }
 
+void SlotFunctions::CountFromOuterEvaluation() {
+    // With no call in progress, the one slot evaluating is the one calling. An evaluator that is
+    // no slot (only tests make one) gets a count for each call.
+    const TmuParser* outer = nullptr;
+    for (const auto& slot : slots_)
+        if (slot && slot->Evaluating()) outer = slot.get();
+    const unsigned long evaluation = outer ? outer->Evaluations() : 0;
+    if (outer && outer == outer_ && evaluation == outerEvaluation_) return;
+    outer_ = outer;
+    outerEvaluation_ = evaluation;
+    evaluationsLeft_ = kEvaluationsPerValue;
+}
+
 double SlotFunctions::Call(int k) {
     TmuParser* slot = slots_.at(k).get();
     // Only reachable while the slots are still being built, when nothing is evaluated.
@@ -57,12 +70,23 @@ double SlotFunctions::Call(int k) {
         throw TmuParserException(TmuParserException::kRecursiveCall,
                                  "Recursive call of slot function \"" + SlotName(k) + "\"", slot->GetExpr(), -1);
     }
+    if (depth_ == 0) CountFromOuterEvaluation();
     const unsigned long versions = Versions();
     Remembered& r = remembered_[k];
     const bool pure = Pure(versions);
     if (pure && r.valid && r.versions == versions && InputsEqual(r.inputs)) return r.value;
 
     r.valid = false;
+    if (evaluationsLeft_ == 0) {
+        throw TmuParserException(TmuParserException::kTooManyCalls, "Too many slot function calls for one value",
+                                 slot->GetExpr(), -1);
+    }
+    --evaluationsLeft_;
+    struct Nested {
+        int& depth;
+        explicit Nested(int& d) : depth(d) { ++depth; }
+        ~Nested() { --depth; }
+    } nested(depth_);
     const double value = slot->Eval();  // an error is raised afresh every time, never remembered
     if (pure) {
         r.inputs.clear();

@@ -13,7 +13,11 @@
 // the watched variables, and the versions of all ten evaluators (texts and definitions). A call
 // with all of these unchanged returns the remembered value, which is exactly what evaluating the
 // slot again would give. While any slot's text may assign to a variable, a call has effects
-// besides its value and every call evaluates afresh.
+// besides its value and every call evaluates afresh; then one value (one evaluation of a slot
+// from outside, with all the calls it leads to) may evaluate slots afresh at most
+// kEvaluationsPerValue times, and the call that would go beyond raises a TmuParserException. The
+// alternative is a frame that never ends for a fan-out a user can type in a minute; at the
+// limit, a curve's 500 values cost half a million evaluations, a few hundredths of a second.
 #include <array>
 #include <memory>
 #include <vector>
@@ -23,6 +27,7 @@
 class SlotFunctions {
 public:
     static constexpr int kSlots = 10;
+    static constexpr int kEvaluationsPerValue = 1000;
     using Slots = std::array<std::unique_ptr<TmuParser>, kSlots>;
 
     // The evaluators are looked up in `slots` at call time, so they may be created after the
@@ -57,6 +62,8 @@ private:
     unsigned long Versions() const;
     bool Pure(unsigned long versions);
     bool InputsEqual(const std::vector<double>& inputs) const;
+    // Starts counting afresh when a call comes from another outer evaluation than the last.
+    void CountFromOuterEvaluation();
 
     Slots& slots_;
     std::array<Link, kSlots> links_;
@@ -64,4 +71,8 @@ private:
     std::array<Remembered, kSlots> remembered_;
     unsigned long pureVersions_ = ~0ul;  // the versions `pure_` was found for
     bool pure_ = false;
+    int depth_ = 0;                       // calls in progress
+    const TmuParser* outer_ = nullptr;    // the slot whose evaluation the calls come from
+    unsigned long outerEvaluation_ = 0;   // which of its evaluations
+    int evaluationsLeft_ = 0;             // in that evaluation
 };

@@ -173,6 +173,7 @@ double TmuParser::Eval() {
                                  GetExpr(), -1);
     }
     EvaluatingMark mark(evaluating_);
+    ++evaluations_;
     if (refusal_) std::rethrow_exception(refusal_);
     // A failed parse leaves the library unparsed, so it would parse the same text with the same
     // definitions again and fail the same way: a long text would cost a full parse every time.

@@ -48,6 +48,8 @@ public:
 
     // True while Eval runs (also while the functions it calls run).
     bool Evaluating() const { return evaluating_; }
+    // How many evaluations have started: tells one evaluation from the next.
+    unsigned long Evaluations() const { return evaluations_; }
     // The text last handed over, as the library holds it (empty before the first SetExpr).
     std::string GetExpr() const;
     // Grows whenever the held text or a definition changes: equal versions, equal meaning.
@@ -89,5 +91,6 @@ private:
     std::optional<TmuParserException> parseFailure_;
     bool parsed_ = false;  // the held text has got through the library's parse at least once
     bool evaluating_ = false;
+    unsigned long evaluations_ = 0;
     unsigned long version_ = 0;
 };

@@ -12,6 +12,8 @@ public:
     // was already evaluating (a slot function that reaches its own slot again). Outside the
     // library's range of error codes.
     static constexpr int kRecursiveCall = 1000;
+    // Raised by the binding: one value needed more slot evaluations than it may have.
+    static constexpr int kTooManyCalls = 1001;
 
     TmuParserException(int code, std::string msg, std::string expr, int position)
         : std::runtime_error(msg),

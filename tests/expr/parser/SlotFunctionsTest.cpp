@@ -168,10 +168,10 @@ TEST(SlotFunctions, SlotsThatAssignAreEvaluatedAtEveryCall) {
     EXPECT_EQ(rig.b, 3);
 }
 
-// "fK(x)+fK(x)+..." ten times: a level of a fan-out through the slots.
-std::string TenCallsOf(int k) {
+// "fK(x)+fK(x)+..." `times` times: a level of a fan-out through the slots.
+std::string CallsOf(int k, int times = 10) {
     std::string sum = "f" + std::to_string(k) + "(x)";
-    for (int n = 1; n < 10; ++n) sum += "+f" + std::to_string(k) + "(x)";
+    for (int n = 1; n < times; ++n) sum += "+f" + std::to_string(k) + "(x)";
     return sum;
 }
 
@@ -203,7 +203,7 @@ TEST(SlotFunctions, ComparisonsKeepRepeatedCallsRememberedButAssignmentsDoNot) {
     rig.slot[0]->DefineFun1("count", CountingIdentity, &evaluations, false);
     rig.slot[0]->SetExpr("count(x)>=0");
     // Four levels, so that evaluating afresh shows in the count without taking long.
-    for (int k = 1; k < 5; ++k) rig.slot[k]->SetExpr(TenCallsOf(k - 1));
+    for (int k = 1; k < 5; ++k) rig.slot[k]->SetExpr(CallsOf(k - 1));
     rig.x = 1;
     EXPECT_DOUBLE_EQ(rig.slot[4]->Eval(), 1e4);
     EXPECT_EQ(evaluations, 1);
@@ -220,7 +220,7 @@ TEST(SlotFunctions, OnlyTextsThatParseCountAsAssigning) {
         rig.slot[1]->DefineFun1("count", CountingIdentity, &evaluations, false);
         rig.slot[0]->SetExpr(neverParses);
         rig.slot[1]->SetExpr("count(x)");
-        for (int k = 2; k < 6; ++k) rig.slot[k]->SetExpr(TenCallsOf(k - 1));
+        for (int k = 2; k < 6; ++k) rig.slot[k]->SetExpr(CallsOf(k - 1));
         rig.x = 1;
         EXPECT_THROW(rig.slot[0]->Eval(), TmuParserException);
         EXPECT_DOUBLE_EQ(rig.slot[5]->Eval(), 1e4);
@@ -235,6 +235,36 @@ TEST(SlotFunctions, OnlyTextsThatParseCountAsAssigning) {
     rig.b = 0;
     EXPECT_EQ(rig.slot[0]->Eval(), 1 + 2 + 3);
     EXPECT_EQ(rig.b, 3);
+}
+
+// With a slot that assigns, every call evaluates afresh, and nine levels of ten calls each
+// would take 10^9 evaluations for one value: a frame that never ends. One value may evaluate
+// slots 1000 times; the call beyond raises an error, and the next value counts from nothing.
+TEST(SlotFunctions, OneValueMayEvaluateSlotsAThousandTimes) {
+    testrig::SlotRig rig;
+    rig.Run(0, "b=b+1");
+    for (int k = 1; k < 10; ++k) rig.slot[k]->SetExpr(CallsOf(k - 1));
+    rig.b = 0;
+    const TmuParserException error = EvalError(*rig.slot[9]);
+    EXPECT_EQ(error.errorCode, TmuParserException::kTooManyCalls);
+    EXPECT_EQ(error.message, "Too many slot function calls for one value");
+    EXPECT_GT(rig.b, 0);
+    EXPECT_LT(rig.b, 1000);
+
+    // Slot 1 calls slot 0 nine times (10 evaluations a call of f1), slot 2 calls slot 1 nine
+    // times (91 a call of f2): ten calls of f2 and nine of f1 make exactly 1000.
+    rig.slot[1]->SetExpr(CallsOf(0, 9));
+    rig.slot[2]->SetExpr(CallsOf(1, 9));
+    const std::string thousand = CallsOf(2, 10) + "+" + CallsOf(1, 9);
+    rig.slot[3]->SetExpr(thousand);
+    rig.slot[4]->SetExpr(thousand + "+f0(x)");
+    for (int value = 0; value < 3; ++value) {
+        rig.b = 0;
+        // b counts the evaluations of slot 0 (the last one is the value of the sum's last term).
+        EXPECT_NO_THROW(rig.slot[3]->Eval()) << "value " << value;
+        EXPECT_EQ(rig.b, 10 * 81 + 9 * 9);
+    }
+    EXPECT_EQ(EvalError(*rig.slot[4]).errorCode, TmuParserException::kTooManyCalls);
 }
 
 TEST(SlotFunctions, ErrorsAreRaisedAtEveryCallNotRemembered) {
