@@ -167,6 +167,15 @@ e2e_move_seen() {
   e2e_move "$1" "$2"
   e2e_poll 30 e2e_swapped_since "$before" || e2e_fail "no frames were presented after the pointer moved to ($1, $2)"
 }
+# Clicks at ($1, $2), where a click changes the picture (it moves the focus, switches a slot),
+# and waits the same way: the click has been handled, so a Control chord sent next, which the
+# program runs before the frame's clicks and keys reach the widgets, finds the focus it gave.
+e2e_click_seen() {
+  local before
+  before=$(e2e_swaps)
+  e2e_click "$1" "$2"
+  e2e_poll 30 e2e_swapped_since "$before" || e2e_fail "no frames were presented after the click at ($1, $2)"
+}
 # Types a file name into a GTK file dialog. GTK checks a typed name asynchronously and enables
 # Save only then (Return before that does nothing); it prints nothing and its button shows no
 # state a screenshot tells reliably, so this is the one fixed wait left: 200 ms were enough on an

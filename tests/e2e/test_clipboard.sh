@@ -4,7 +4,7 @@
 # characters outside the expression set but printed as it came, and it is not committed until
 # Enter.
 source "$(dirname "$0")/lib.sh"
-e2e_begin "$1"
+E2E_FRAME_NOTES=1 e2e_begin "$1"
 
 shot="$E2E_TMP/shot.png"
 # Expression box 3 (panel (65, 94), 400 by 18), whose curve shows what the slot holds; its enable
@@ -89,7 +89,7 @@ paste_case e2e_deselect $'\n+0.5*x!' 'sin(x)+0.5*x' 161
 # Ctrl+C with a Min box focused: the clipboard is emptied all the same, and nothing is printed.
 e2e_clip_put 'x*x'
 lines_before=$(e2e_lines | wc -l)
-e2e_click $((E2E_PX + 355)) $((E2E_PY + 314))
+e2e_click_seen $((E2E_PX + 355)) $((E2E_PY + 314))
 e2e_chord ctrl c
 e2e_poll 3 e2e_clip_is '' || e2e_fail "Ctrl+C in a Min box left '$(e2e_clip_get)' on the clipboard"
 [ "$(e2e_lines | wc -l)" -eq "$lines_before" ] || e2e_fail "Ctrl+C in a Min box printed '$(e2e_lines | tail -n 1)'"

@@ -61,10 +61,11 @@ quits_cleanly "| head -n 1"
 mkfifo "$work/stuck"
 exec 7<>"$work/stuck"
 head -c 200000 /dev/zero | tr '\0' x > "$work/big"
-xclip -quiet -i -selection clipboard < "$work/big" >/dev/null 2>&1 &
-e2e_track $!
+e2e_clip_put "$(< "$work/big")"
 E2E_REDIRECT="exec >'$work/stuck'" e2e_launch "$E2E_ROOT"
 e2e_click 950 43  # slot 1's box: slot 0, switched on below, keeps its own text
+# Its text selected and drawn so: the box has the focus before the Control of the paste goes down.
+e2e_select shift+Home
 e2e_chord ctrl v
 toggle_twice "a reader that never reads"
 quits_cleanly "a reader that never reads"
