@@ -47,14 +47,20 @@ e2e_begin_display() {
   e2e_display
 }
 
-# The screenshot tool (tests/e2e/tools/window_shot.c): CTest names the one the build made; a test
-# run by hand, against any binary, builds its own.
+# The screenshot tools (tests/e2e/tools/): CTest names the ones the build made; a test run by
+# hand, against any binary, builds its own.
 e2e_find_shooter() {
   E2E_SHOOTER=${E2E_WINDOW_SHOT:-}
-  [ -x "$E2E_SHOOTER" ] && return 0
-  E2E_SHOOTER=$E2E_TMP/window_shot
-  cc -O2 -o "$E2E_SHOOTER" "$E2E_ROOT/tests/e2e/tools/window_shot.c" -lX11 -lpng ||
-    e2e_fail "cannot build the screenshot tool"
+  E2E_LOOK=${E2E_PNG_LOOK:-}
+  if [ ! -x "$E2E_SHOOTER" ]; then
+    E2E_SHOOTER=$E2E_TMP/window_shot
+    cc -O2 -o "$E2E_SHOOTER" "$E2E_ROOT/tests/e2e/tools/window_shot.c" -lX11 -lpng ||
+      e2e_fail "cannot build the screenshot tool"
+  fi
+  if [ ! -x "$E2E_LOOK" ]; then
+    E2E_LOOK=$E2E_TMP/png_look
+    cc -O2 -o "$E2E_LOOK" "$E2E_ROOT/tests/e2e/tools/png_look.c" -lpng || e2e_fail "cannot build png_look"
+  fi
 }
 
 e2e_display() {
@@ -196,19 +202,13 @@ e2e_shot_quietly() { "$E2E_SHOOTER" "$1" "$2" 2>/dev/null; }
 e2e_pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
-# How many pixels of a region (WxH+X+Y) have exactly the colour "r,g,b".
-# (The pixels of that colour are made transparent and the transparent ones counted, which works
-# for black and white too.)
+# How many pixels of a region (WxH+X+Y) of the screenshot $1 have exactly the colour "r,g,b".
 e2e_count_colour() { e2e_count_colours "$1" "$2:$3"; }
-# The same for several "WxH+X+Y:r,g,b" at once (one ImageMagick run): the counts, one per line.
+# The same for several "WxH+X+Y:r,g,b" at once: the counts, one per line.
 e2e_count_colours() {
-  local shot=$1 region crops=()
+  local shot=$1
   shift
-  for region in "$@"; do
-    crops+=("(" -clone 0 -crop "${region%%:*}" -alpha set -channel RGBA -fill none -opaque "rgb(${region#*:})"
-            +channel -alpha extract ")")
-  done
-  convert "$shot" "${crops[@]}" -delete 0 -format "%[fx:int((1-mean)*w*h+0.5)]\n" info:
+  "$E2E_LOOK" "$shot" count "$@"
 }
 # The bounding box (WxH+X+Y, window pixels) of the pixels of exactly the colour "r,g,b" in a
 # region; nothing when there are none.
@@ -326,12 +326,15 @@ e2e_wait_more_lines() {
 E2E_MARKS=0
 # The selection band of a text box (the kit's 80,140,230 at 0.6 over the box's 64,100,64).
 E2E_SELECTION="74,124,164"
-e2e_selection_shown() { [ "$(e2e_count_colour "$E2E_SHOT" 500x500+500+0 "$E2E_SELECTION")" -gt 0 ]; }
-e2e_selection_gone() { ! e2e_selection_shown; }
+# Pixels of the band in the panel, left in E2E_BAND; looked at without a screenshot file or
+# ImageMagick, so a look costs one small process. False when the window cannot be read.
+e2e_count_band() { E2E_BAND=$("$E2E_SHOOTER" "$E2E_WID" 500x500+500+0 "$E2E_SELECTION" 2>/dev/null); }
+e2e_selection_shown() { e2e_count_band && [ "$E2E_BAND" -gt 0 ]; }
+e2e_selection_gone() { e2e_count_band && [ "$E2E_BAND" -eq 0 ]; }
 # Puts the cursor of the focused box at the end of its text and waits until no selection is drawn.
 e2e_deselect() {
   e2e_key End
-  E2E_POLL=10 e2e_shot_until "$E2E_TMP/selection.png" e2e_selection_gone ||
+  POLL_EVERY=0.05 e2e_poll 10 e2e_selection_gone ||
     e2e_fail "keys do not reach the program (End left the selection)"
 }
 # Selects with the keys given, from the end of the focused box's text, and waits until the
@@ -339,7 +342,7 @@ e2e_deselect() {
 e2e_select() {
   e2e_deselect
   e2e_key "$@"
-  E2E_POLL=10 e2e_shot_until "$E2E_TMP/selection.png" e2e_selection_shown ||
+  POLL_EVERY=0.05 e2e_poll 10 e2e_selection_shown ||
     e2e_fail "keys do not reach the program ($* selected nothing)"
 }
 e2e_checkpoint() {
@@ -408,12 +411,4 @@ e2e_clip_get() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
 
 # Mean row of the coloured pixels (curves; the grid and the texts are grey) in column $2 of the
 # plot square of screenshot $1, or "none".
-e2e_curve_row() {
-  convert "$1" -crop "1x500+$2+0" +repage -depth 8 rgb:- | od -An -tu1 -v | tr -s ' ' '\n' |
-    grep -v '^$' | paste - - - | awk '{
-      hi = $1; lo = $1
-      if ($2 > hi) hi = $2; if ($3 > hi) hi = $3
-      if ($2 < lo) lo = $2; if ($3 < lo) lo = $3
-      if (hi - lo > 60) { sum += NR - 1; n++ }
-    } END { if (n) printf "%.1f\n", sum / n; else print "none" }'
-}
+e2e_curve_row() { "$E2E_LOOK" "$1" curve-row "$2"; }
