@@ -187,6 +187,29 @@ e2e_click_seen() {
 # state a screenshot tells reliably, so this is the one fixed wait left: 200 ms were enough on an
 # idle machine, twice that under load.
 e2e_dialog_name() { e2e_type "$1"; sleep 0.4; }
+# Saves the plot to $1 through the save dialog (Control+P), confirming a replacement when the
+# dialog asks, and waits until the dialog has closed.
+e2e_save_as() {
+  local before dialog
+  e2e_chord ctrl p
+  e2e_wait_window "" '^Save Image$'
+  dialog=$E2E_FOUND
+  e2e_wait_focus "$dialog"
+  e2e_dialog_name "$1"
+  before=$(e2e_windows)
+  xdotool key Return
+  # The dialog closes, or first asks whether to replace the file (answered with Return).
+  # GTK is slow in a sanitized build on a busy machine.
+  e2e_closed_or_asking() {
+    e2e_window_gone "$dialog" && return 0
+    if [ "$(e2e_windows | grep -cvxF -- "$before" || true)" -gt 0 ]; then
+      xdotool key Return
+      before=$(e2e_windows)
+    fi
+    return 1
+  }
+  e2e_poll 15 e2e_closed_or_asking || e2e_fail "the save dialog for $1 stayed open"
+}
 # e2e_park puts the pointer off the window. Without a window manager the keyboard focus reverts
 # to the root when a dialog goes away, and keys then reach whatever window is under the pointer:
 # with the pointer parked, keys reach the program only when it took the focus back. Above the

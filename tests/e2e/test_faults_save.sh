@@ -64,29 +64,7 @@ e2e_click 546 11
 e2e_wait_line 1
 e2e_click 950 43  # slot 1's box, holding x*x, for the checkpoints (the pointer stays on it)
 
-# Saves to $1, confirming a replacement when the dialog asks.
-save_as() {
-  local before dialog deadline again
-  e2e_chord ctrl p
-  e2e_wait_window "" '^Save Image$'
-  dialog=$E2E_FOUND
-  e2e_wait_focus "$dialog"
-  e2e_dialog_name "$1"
-  before=$(e2e_windows)
-  xdotool key Return
-  # The dialog closes, or first asks whether to replace the file (answered with Return).
-  # GTK is slow in a sanitized build on a busy machine.
-  closed_or_asking() {
-    e2e_window_gone "$dialog" && return 0
-    if [ "$(e2e_windows | grep -cvxF -- "$before" || true)" -gt 0 ]; then
-      xdotool key Return
-      before=$(e2e_windows)
-    fi
-    return 1
-  }
-  e2e_poll 15 closed_or_asking || e2e_fail "the save dialog for $1 stayed open"
-  e2e_checkpoint 'x*x'
-}
+save_as() { e2e_save_as "$1"; e2e_checkpoint 'x*x'; }
 saved=0
 expect_saved() {
   saved=$((saved + 1))

@@ -48,35 +48,12 @@ cp -a "$folder" "$E2E_TMP/saves-before"
 
 e2e_launch "$E2E_ROOT"
 e2e_click 950 43  # slot 1's box, holding x*x, for the checkpoints
+# The click handled before the pointer moves on (a slow frame sees a press where the pointer is
+# by then): the box shows a selection only once it has the focus.
+e2e_select shift+Home
 e2e_move 750 440
 
-# Saves to $1, confirming a replacement when the dialog asks.
-save_as() {
-  local before dialog deadline again
-  e2e_chord ctrl p
-  e2e_wait_window "" '^Save Image$'
-  dialog=$E2E_FOUND
-  e2e_wait_focus "$dialog"
-  e2e_type "$1"
-  sleep 0.2
-  before=$(e2e_windows)
-  xdotool key Return
-  deadline=$(e2e_deadline 15)
-  again=$(e2e_deadline 3)
-  while e2e_windows | grep -qxF -- "$dialog"; do
-    e2e_in_time "$deadline" || e2e_fail "the save dialog for $1 stayed open"
-    if [ "$(e2e_windows | grep -cvxF -- "$before" || true)" -gt 0 ]; then
-      xdotool key Return  # "replace?" asked
-      before=$(e2e_windows)
-      again=$(e2e_deadline 3)
-    elif ! e2e_in_time "$again"; then
-      xdotool key Return
-      again=$(e2e_deadline 3)
-    fi
-    sleep 0.05
-  done
-  e2e_checkpoint 'x*x'
-}
+save_as() { e2e_save_as "$1"; e2e_checkpoint 'x*x'; }
 saved=0
 expect_saved() {
   saved=$((saved + 1))
