@@ -61,9 +61,9 @@ static const unsigned char* Pixel(const Picture* p, int x, int y) {
     return p->rgba + ((size_t)y * p->width + x) * 4;
 }
 
-static int Count(const Picture* p, const char* spec, long* count) {
+static int Count(const Picture* p, const char* area, long* count) {
     int w, h, x0, y0, r, g, b;
-    if (sscanf(spec, "%dx%d+%d+%d:%d,%d,%d", &w, &h, &x0, &y0, &r, &g, &b) != 7) return 0;
+    if (sscanf(area, "%dx%d+%d+%d:%d,%d,%d", &w, &h, &x0, &y0, &r, &g, &b) != 7) return 0;
     *count = 0;
     for (int y = y0 < 0 ? 0 : y0; y < y0 + h && y < p->height; ++y)
         for (int x = x0 < 0 ? 0 : x0; x < x0 + w && x < p->width; ++x) {
