@@ -167,20 +167,18 @@ e2e_swapped_since() { e2e_count_swaps; [ "$E2E_SWAPS" -ge "$(($1 + 2))" ]; }
 # pointer; off it, the read-out goes) and waits until two frames have been presented since: one
 # may be the frame-rate figure's change (once a second at most), so the other shows the move. The
 # move has been handled, and the next input lands in a later frame.
-e2e_move_seen() {
-  local before
-  before=$(e2e_swaps)
-  e2e_move "$1" "$2"
-  e2e_poll 30 e2e_swapped_since "$before" || e2e_fail "no frames were presented after the pointer moved to ($1, $2)"
-}
+e2e_move_seen() { e2e_seen "the pointer moved to ($1, $2)" e2e_move "$1" "$2"; }
 # Clicks at ($1, $2), where a click changes the picture (it moves the focus, switches a slot),
 # and waits the same way: the click has been handled, so a Control chord sent next, which the
 # program runs before the frame's clicks and keys reach the widgets, finds the focus it gave.
-e2e_click_seen() {
-  local before
+e2e_click_seen() { e2e_seen "the click at ($1, $2)" e2e_click "$1" "$2"; }
+# Runs the input command after $1 and waits until two frames have been presented since.
+e2e_seen() {
+  local what=$1 before
+  shift
   before=$(e2e_swaps)
-  e2e_click "$1" "$2"
-  e2e_poll 30 e2e_swapped_since "$before" || e2e_fail "no frames were presented after the click at ($1, $2)"
+  "$@"
+  e2e_poll 30 e2e_swapped_since "$before" || e2e_fail "no frames were presented after $what"
 }
 # Types a file name into a GTK file dialog. GTK checks a typed name asynchronously and enables
 # Save only then (Return before that does nothing); it prints nothing and its button shows no
