@@ -17,6 +17,7 @@ PREFIX ?= /usr/local
 
 .PHONY: all deps build run test test-package bench install deb screenshot clean
 .PHONY: sanitize sanitize-build fuzz fuzz-build fuzz-corpus reliability
+.PHONY: web web-run test-web
 
 # Reliability (see the README): the whole test suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the libFuzzer targets of fuzz/, each in a build folder of its own.
@@ -27,7 +28,14 @@ FUZZ_SECONDS ?= 60
 # package's flags nor an installation prefix ever reach the developer's build/.
 DEB_BUILD ?= build-deb
 INSTALL_BUILD ?= build-install
-BUILD_FOLDERS = $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(INSTALL_BUILD)
+# The browser version (see the README): Emscripten's build in a folder of its own, served from
+# localhost by make web-run on WEB_PORT.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+# Emscripten's tools run on node and need Debian's node modules, which a node from elsewhere on
+# PATH does not look for.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+BUILD_FOLDERS = $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(INSTALL_BUILD) $(WEB_BUILD)
 
 all: build
 
@@ -44,6 +52,9 @@ $(ASAN_BUILD)/CMakeCache.txt: | deps
 $(FUZZ_BUILD)/CMakeCache.txt: | deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCURVEMILL_FUZZ=ON -DCURVEMILL_SANITIZE=ON -DCURVEMILL_TESTS=OFF -DCURVEMILL_BENCH=OFF >/dev/null
+
+$(WEB_BUILD)/CMakeCache.txt: | deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCURVEMILL_WEB=ON >/dev/null
 
 # For the prefix /usr, with the compiler and linker flags Debian builds its packages with
 # (hardening included), without the tests and benchmarks.
@@ -127,6 +138,21 @@ fuzz-corpus: fuzz-build
 	@fuzz/run.sh --merge $(FUZZ_BUILD)
 
 reliability: sanitize fuzz
+
+# ---- the browser version ----
+# The page, the program's .js and .wasm and its resources in $(WEB_BUILD)/.
+web: $(WEB_BUILD)/CMakeCache.txt
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+web-run: web
+	@echo "Curvemill in the browser: open http://127.0.0.1:$(WEB_PORT)/ (Control+C here stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD) >/dev/null
+
+# The web version in Debian's Chromium, headless, against the desktop program's pictures and lines
+# (drawn by the software executor in $(BUILD)); prints the figures of the web version.
+test-web: web
+	@cmake --build $(BUILD) -j$(JOBS) --target web_references
+	@tests/web/run.sh $(WEB_BUILD) $(BUILD)
 
 clean:
 	rm -rf $(BUILD_FOLDERS)

@@ -106,9 +106,13 @@ void SoftwareCanvas::Flip(int) {
             const Rect part = Intersect(r, Whole());
             for (int j = part.y; j < part.Bottom(); ++j)
                 std::memcpy(PixelAt(shown_, part.x, j), PixelAt(back_, part.x, j), size_t(part.w) * 4);
+            if (!part.Empty()) shownAreas_.push_back(part);
         }
+        // Nobody took them for a while: the whole picture says the same in one.
+        if (shownAreas_.size() > 64) shownAreas_.assign(1, Whole());
     } else {
         shown_.rgba = back_.rgba;
+        shownAreas_.assign(1, Whole());
         // A swapped back buffer holds whatever the driver left there.
         Spoil(back_);
     }
@@ -118,9 +122,18 @@ void SoftwareCanvas::Flip(int) {
 
 bool SoftwareCanvas::RepeatFrame(int) {
     if (!CanRepeatFrame() || (damaged_ && !keepsPicture_)) return false;
-    if (damaged_) shown_.rgba = back_.rgba;
+    if (damaged_) {
+        shown_.rgba = back_.rgba;
+        shownAreas_.assign(1, Whole());
+    }
     damaged_ = false;
     return true;
+}
+
+std::vector<Rect> SoftwareCanvas::TakeShownAreas() {
+    std::vector<Rect> areas;
+    areas.swap(shownAreas_);
+    return areas;
 }
 
 void SoftwareCanvas::Blend(int x, int y, const unsigned char rgba[4], int mode) {

@@ -15,6 +15,7 @@
 // the layers in other blend modes are left out; Unsupported() counts the commands that had any.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "gfx/RetainedCanvas.h"
 
@@ -34,6 +35,9 @@ public:
 
     // What the window shows, opaque RGBA.
     const Image& Shown() const { return shown_; }
+    // The parts of Shown() that changed since the last call, for a screen that mirrors it: the
+    // areas each Flip showed, or the whole picture after a swap or after Damage().
+    std::vector<Rect> TakeShownAreas();
     // The window loses what it shows.
     void Damage();
     int Unsupported() const { return unsupported_; }
@@ -57,6 +61,7 @@ private:
     bool damaged_ = false;
     int unsupported_ = 0;
     int presented_ = 0;
+    std::vector<Rect> shownAreas_;
     std::uint32_t spoils_ = 0;
     FontAtlas noFontTextures_;
     // Images by the texture names the recording holds.

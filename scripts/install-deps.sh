@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, running, testing, benchmarking and packaging need,
-# and a locale with a decimal comma. The build copies the two fonts from their packages itself.
+# a locale with a decimal comma, and the deb-src entries the browser version's build fetches its
+# libraries' sources with. The build copies the two fonts from their packages itself.
 # Idempotent: quiet and quick when everything is already present.
 set -euo pipefail
 
@@ -14,7 +15,53 @@ packages=(
   desktop-file-utils appstream groff-base
   dpkg-dev lintian file
   clang libclang-rt-14-dev
+  emscripten chromium
 )
+# The browser version's tests run on node with npm; a node from elsewhere (with its own npm) will do.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+# The sources of the packages the machine installs from Debian's archive, for `apt-get source`:
+# a deb-src entry beside each deb entry that points at the archive, in files of our own, written
+# (and the package lists updated) only when they change. A machine with deb-src entries of its
+# own is left as it is.
+own_sources=/etc/apt/sources.list.d/curvemill-deb-src
+apt_files=$(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
+            grep -v "^$own_sources\." || true)
+if [ -n "$apt_files" ] && ! grep -qsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' $apt_files; then
+  stanzas=""  # deb822 (.sources)
+  lines=""    # one-line (.list): "deb [options] URI suite components"
+  for f in $apt_files; do
+    case "$f" in
+      *.sources)
+        part=$(awk 'BEGIN { RS = ""; FS = "\n" }
+                    /(^|\n)Types:[^\n]*deb/ && /(^|\n)URIs:[^\n]*debian/ && !/(^|\n)Enabled: *no/ {
+                      for (i = 1; i <= NF; i++) {
+                        if ($i ~ /^Types:/) print "Types: deb-src"; else if ($i !~ /^#/) print $i
+                      }
+                      print ""
+                    }' "$f")
+        [ -z "$part" ] || stanzas+="${stanzas:+$'\n\n'}$part" ;;
+      *)
+        part=$(awk '$1 == "deb" && /debian/ { $1 = "deb-src"; print }' "$f")
+        [ -z "$part" ] || lines+="${lines:+$'\n'}$part" ;;
+    esac
+  done
+  changed=no
+  for kind in sources list; do
+    [ $kind = sources ] && content=$stanzas || content=$lines
+    target=$own_sources.$kind
+    if [ -n "$content" ] && [ "$(cat "$target" 2>/dev/null)" != "$content" ]; then
+      echo "install-deps: adding deb-src entries for Debian's archive ($target)" >&2
+      printf '%s\n' "$content" | $sudo tee "$target" >/dev/null
+      changed=yes
+    fi
+  done
+  [ $changed = no ] || $sudo apt-get update -qq >/dev/null
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,8 +69,6 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "install-deps: installing ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq >/dev/null
@@ -32,8 +77,6 @@ fi
 
 # A locale with a decimal comma, for the tests that make sure no printed number depends on it.
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "install-deps: generating the de_DE.UTF-8 locale" >&2
   $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
