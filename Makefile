@@ -150,7 +150,7 @@ web-run: web
 
 # The web version in Debian's Chromium, headless, against the desktop program's pictures and lines
 # (drawn by the software executor in $(BUILD)); prints the figures of the web version.
-test-web: web
+test-web: web $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j$(JOBS) --target web_references
 	@tests/web/run.sh $(WEB_BUILD) $(BUILD)
 

@@ -3,9 +3,12 @@
 // program started and after it ended they do nothing.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "web/DomKeyCodes.h"
 #include "web/PageProgram.h"
@@ -120,6 +123,29 @@ EMSCRIPTEN_KEEPALIVE void cm_picture_lost() {
         program->canvas.PageLostPicture();
         program->loop.Wake();
     }
+}
+
+// ---- what the page reads of the run ----
+
+EMSCRIPTEN_KEEPALIVE double cm_frames_run() {
+    web::PageProgram* program = web::PageProgram::Current();
+    return program ? static_cast<double>(program->loop.FramesRun()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int cm_sleeping() {
+    web::PageProgram* program = web::PageProgram::Current();
+    return program && program->loop.Sleeping() ? 1 : 0;
+}
+
+// Copies the durations of up to `max` of the latest frames (milliseconds, oldest first) to `out`;
+// returns how many.
+EMSCRIPTEN_KEEPALIVE int cm_frame_durations(double* out, int max) {
+    web::PageProgram* program = web::PageProgram::Current();
+    if (!program || max <= 0) return 0;
+    const std::vector<double> durations = program->loop.FrameDurations();
+    const std::size_t count = std::min(durations.size(), static_cast<std::size_t>(max));
+    std::copy(durations.end() - static_cast<std::ptrdiff_t>(count), durations.end(), out);
+    return static_cast<int>(count);
 }
 
 }  // extern "C"

@@ -70,11 +70,28 @@ void PageLoop::RunFrame(double now) {
         page::ProgramFailed("out of memory");
         return;
     }
+    ++framesRun_;
+    if (canvas_.LastFrameChangedPicture()) {
+        const double took = emscripten_get_now() - now;
+        if (durations_.size() < kKeptDurations)
+            durations_.push_back(took);
+        else
+            durations_[static_cast<std::size_t>(drawn_) % kKeptDurations] = took;
+        ++drawn_;
+    }
     if (!goOn) {
         End();
         return;
     }
     AfterFrame(now);
+}
+
+std::vector<double> PageLoop::FrameDurations() const {
+    std::vector<double> ordered;
+    const std::size_t next = static_cast<std::size_t>(drawn_) % kKeptDurations;
+    if (durations_.size() == kKeptDurations) ordered.assign(durations_.begin() + next, durations_.end());
+    ordered.insert(ordered.end(), durations_.begin(), durations_.begin() + std::min(next, durations_.size()));
+    return ordered;
 }
 
 void PageLoop::AfterFrame(double now) {

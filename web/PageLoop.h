@@ -6,7 +6,9 @@
 // next thing due without input: a tip coming up under a resting pointer, or the frame-rate figure
 // settling after the frames changed pace. While the message box is open the frames wait for its
 // OK, as the desktop's wait for its modal dialog; after Escape they stop for good.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "app/App.h"
 #include "web/PageDialogs.h"
@@ -28,6 +30,14 @@ public:
     // before it returns (the copy event). Returns whether a frame ran.
     bool FrameNow();
     bool Ended() const { return state_ == State::Ended; }
+
+    // ---- what the page reads of the run (its tests, its figures) ----
+    // Frames run so far; whether the loop sleeps on a still picture.
+    long FramesRun() const { return framesRun_; }
+    bool Sleeping() const { return state_ == State::Sleeping; }
+    // The durations of the latest frames that changed the picture (up to kKeptDurations), oldest
+    // first, in milliseconds: what drawing costs, without the frames that found nothing to draw.
+    std::vector<double> FrameDurations() const;
 
 private:
     enum class State { Running, Sleeping, AwaitingMessage, Ended };
@@ -53,6 +63,10 @@ private:
     double lastFrame_ = -1e9;  // when the last frame ran, in page milliseconds
     double asleepSince_ = 0;
     long dueTimer_ = 0;
+    long framesRun_ = 0;
+    static constexpr std::size_t kKeptDurations = 256;
+    std::vector<double> durations_;  // a ring: the next one goes at drawn_ % kKeptDurations
+    long drawn_ = 0;                 // frames that changed the picture
 };
 
 }  // namespace web

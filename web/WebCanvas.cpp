@@ -14,13 +14,16 @@ void WebCanvas::Flip(int sync) {
 
 bool WebCanvas::RepeatFrame(int sync) {
     repeated_ = gfx::SoftwareCanvas::RepeatFrame(sync);
+    changed_ = false;
     if (repeated_) CopyChangesToPage();
     return repeated_;
 }
 
 void WebCanvas::CopyChangesToPage() {
     const gfx::Image& picture = Shown();
-    page::Present(picture.rgba.data(), picture.width, picture.height, TakeShownAreas());
+    const std::vector<gfx::Rect> areas = TakeShownAreas();
+    changed_ = !areas.empty();
+    page::Present(picture.rgba.data(), picture.width, picture.height, areas);
 }
 
 }  // namespace web

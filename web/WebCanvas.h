@@ -17,6 +17,8 @@ public:
 
     // Whether the last frame showed the last picture again, drawing nothing: it changed nothing.
     bool LastFrameRepeated() const { return repeated_; }
+    // Whether the last frame changed the picture on the page.
+    bool LastFrameChangedPicture() const { return changed_; }
     // The page's canvas lost its pixels (the browser dropped its backing store): the next frame
     // copies the whole picture again.
     void PageLostPicture() { Damage(); }
@@ -24,6 +26,7 @@ public:
 private:
     void CopyChangesToPage();
     bool repeated_ = false;
+    bool changed_ = false;
 };
 
 }  // namespace web

@@ -2,7 +2,9 @@
 // The page around the program: loads its resources and its module, shows its frames, hands it the
 // page's events, and carries out what it asks of the page (web/PageBridge.h). What the page knows
 // of the run is in window.curvemill: phase ('loading', 'running', 'ended', 'failed'), the output
-// lines, the frames shown, when the first one came and what went wrong.
+// lines, the frames shown and run, when the first one came (and, with keepFirstFrame set before
+// it, its picture as a PNG data URL), whether the frames sleep on a still picture, the durations
+// of the latest frames that changed the picture, and what went wrong.
 (() => {
   const screen = document.getElementById('screen');
   const context = screen.getContext('2d', { alpha: false });
@@ -19,6 +21,8 @@
   const kLogLineLength = 2000;
   const kKeptLines = 1000;
 
+  // A page that embeds this one (or a test) may ask for the first frame's pixels beforehand.
+  const wishes = window.curvemill || {};
   const run = (window.curvemill = {
     phase: 'loading',
     lines: [],
@@ -26,6 +30,23 @@
     firstFrameMs: null,
     problem: null,
     note: null,
+    keepFirstFrame: Boolean(wishes.keepFirstFrame),
+    firstFrame: null,
+    get framesRun() {
+      return program ? program._cm_frames_run() : 0;
+    },
+    get sleeping() {
+      return program ? program._cm_sleeping() === 1 : false;
+    },
+    frameDurations() {
+      if (!program) return [];
+      const kMost = 256;
+      const at = program._malloc(kMost * 8);
+      const count = program._cm_frame_durations(at, kMost);
+      const durations = Array.from(program.HEAPF64.subarray(at >> 3, (at >> 3) + count));
+      program._free(at);
+      return durations;
+    },
   });
   let program = null; // the module, once its main has run
 
@@ -61,6 +82,7 @@
       run.framesShown++;
       if (run.firstFrameMs === null) {
         run.firstFrameMs = performance.now();
+        if (run.keepFirstFrame) run.firstFrame = screen.toDataURL('image/png');
         if (!run.note) status.hidden = true;
       }
     },
@@ -330,15 +352,11 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
-  // The resources, at the paths the program reads them from; a missing one is named, and the
-  // program goes on without it as on the desktop (its built-in font, plain widgets).
+  // The resources, at the paths the program reads them from (the page lists them); a missing one
+  // is named, and the program goes on without it as on the desktop (its built-in font, plain
+  // widgets).
   async function loadResources() {
-    let list;
-    try {
-      list = JSON.parse(decoder.decode(await fetchBytes('resources.json')));
-    } catch (error) {
-      return { files: [], missing: [`resources.json (${reason(error)})`] };
-    }
+    const list = JSON.parse(document.getElementById('resources').textContent);
     const loaded = await Promise.all(list.map(async (path) => {
       try {
         return { path, bytes: await fetchBytes(path) };
@@ -362,7 +380,21 @@
     });
   }
 
+  // The module, compiled as it streams in; a server that labels the file wrongly costs a copy,
+  // not the start.
+  async function compile(response) {
+    if (!response.ok) throw new Error(`curvemill.wasm: ${response.status} ${response.statusText}`.trim());
+    try {
+      return await WebAssembly.compileStreaming(response.clone());
+    } catch (error) {
+      return WebAssembly.compile(await response.arrayBuffer());
+    }
+  }
+
   async function start() {
+    // The program is compiled while its script and its resources come.
+    const compiled = fetch('curvemill.wasm').then(compile);
+    compiled.catch(() => {});
     const resources = loadResources();
     try {
       await loadScript('curvemill.js');
@@ -383,6 +415,13 @@
         print: (line) => console.log(line),
         printErr: (line) => console.warn(line),
         onAbort: (what) => fail(`The program stopped: ${what}.`),
+        instantiateWasm(imports, receive) {
+          compiled.then((compiledModule) => WebAssembly.instantiate(compiledModule, imports)
+                          .then((instance) => ({ instance, compiledModule })))
+            .then(({ instance, compiledModule }) => receive(instance, compiledModule),
+                  (error) => fail(`The program could not be loaded: ${reason(error)}.`));
+          return {};
+        },
         preRun: [(module) => {
           for (const { path, bytes } of files) {
             module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
