@@ -141,17 +141,22 @@ std::optional<std::string> Attribute(int fd, const char* name) {
     return value;
 }
 
-// Six letters or digits for a temporary name, from the kernel's random source (the clock where
-// it has none).
+// Six letters or digits for a temporary name, from the kernel's random source.
 std::string RandomLetters() {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char raw[6];
     if (getrandom(raw, sizeof raw, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof raw)) {
+        // Without it (too early after boot): the clock, the process and a count, enough for a
+        // name that differs from the one tried before.
+        static std::uint64_t calls = 0;
         timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        static unsigned calls = 0;
-        std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) * 2654435761u ^ static_cast<std::uint64_t>(getpid()) << 20 ^ ++calls;
-        for (unsigned char& byte : raw) byte = static_cast<unsigned char>(mix >>= 5);
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::uint64_t mix = (static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(getpid()) << 32) +
+                            ++calls * 0x9E3779B97F4A7C15u;
+        for (unsigned char& byte : raw) {
+            byte = static_cast<unsigned char>(mix);
+            mix >>= 8;
+        }
     }
     std::string letters;
     for (unsigned char byte : raw) letters += kLetters[byte % (sizeof kLetters - 1)];
@@ -161,7 +166,7 @@ std::string RandomLetters() {
 // A temporary file beside the target, removed again unless it was renamed into place.
 class Beside {
 public:
-    Beside(const Place& target) : folder_(target.folder.Get()) {
+    explicit Beside(const Place& target) : folder_(target.folder.Get()) {
         // The temporary name must stay within the file-name limit even for a long target name.
         const std::string stem = "." + target.name.substr(0, NAME_MAX - 16) + ".";
         for (int tries = 0; tries < 100 && fd_ < 0; ++tries) {
@@ -224,7 +229,7 @@ bool CarryInodeFlags(int from, int to) {
 bool CarryOver(int from, int to, const struct stat& old, std::optional<std::string>& capabilities) {
     if (fchown(to, old.st_uid, old.st_gid) != 0) return false;
     std::vector<char> names;
-    ssize_t got = flistxattr(from, nullptr, 0);
+    const ssize_t got = flistxattr(from, nullptr, 0);
     if (got < 0 && errno != ENOTSUP) return false;
     if (got > 0) {
         names.assign(static_cast<std::size_t>(got) + 1, '\0');
@@ -275,7 +280,7 @@ bool ReplaceByRename(const Place& place, int oldFd, const struct stat& old, cons
 bool SaveNew(const Place& place, const std::string& requested, const std::string& bytes) {
     Beside temp(place);
     if (temp.Fd() < 0) return false;
-    // The file was made readable by its owner only.
+    // Made for its owner only, it gets the permissions the umask leaves a new file.
     const mode_t mask = umask(0);
     umask(mask);
     struct stat made;

@@ -342,77 +342,71 @@ TEST(SaveFile, ALinkIsFollowedToItsTargetAndStaysALink) {
 }
 
 // Where the kernel would not follow a link for this user, a save does not follow it either: the
-// file it names keeps its content, a missing name is not made, and the link stays. Two of the
-// kernel's refusals: any link on a file system mounted nosymfollow (here a bind mount in a private
-// mount namespace), and, under fs.protected_symlinks = 1, another user's link in a sticky
-// world-writable folder, followed by root.
-TEST(SaveFile, ALinkTheKernelWouldNotFollowIsNotFollowed) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount and to give a link another owner";
+// file it names keeps its content, a missing name is not made, and the link stays. Root makes,
+// in `folder` (with `folderMode`), a link owned by `linkOwner` to a private file of its own and
+// one to a missing name beside that file, then saves through each in a child process, once
+// `refusingKernel` has had the kernel refuse such links there. Returns why the kernel could not
+// be made to refuse them, or nothing.
+std::optional<std::string> ExpectLinksTheKernelRefusesNotFollowed(mode_t folderMode, uid_t linkOwner,
+                                                                 const std::function<bool(const std::string&)>& refusingKernel) {
     TempFolder top;
-    ASSERT_EQ(chmod(top.Path().c_str(), 0755), 0);
-    const std::string closed = top / "closed", important = closed + "/important.conf";
-    ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+    EXPECT_EQ(chmod(top.Path().c_str(), 0755), 0);
+    const std::string closed = top / "closed", important = closed + "/important.conf", missing = closed + "/new.conf";
+    const std::string folder = top / "links", toFile = folder + "/plot.png", toMissing = folder + "/new.png";
+    EXPECT_EQ(mkdir(closed.c_str(), 0700), 0);
     WriteAll(important, kOld);
-    ASSERT_EQ(chmod(important.c_str(), 0600), 0);
-    struct Case {
-        const char* what;
-        std::string folder;
-        mode_t folderMode;
-        uid_t linkOwner;
-        std::function<bool()> refusingKernel;  // in the child; false when it cannot be had here
-        const char* needs;
-    };
-    const std::string plain = top / "plain", sticky = top / "sticky";
-    const Case cases[] = {
-        {"a link on a nosymfollow mount", plain, 0755, 0,
-         [&] {
-             return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                    mount(plain.c_str(), plain.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                    mount(nullptr, plain.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_NOSYMFOLLOW, nullptr) == 0;
-         },
-         "a private mount namespace and nosymfollow (Linux 5.10)"},
-        {"another user's link in a sticky world-writable folder", sticky, 01777, kStranger,
-         [] {
-             std::ifstream setting("/proc/sys/fs/protected_symlinks");
-             int value = 0;
-             return (setting >> value) && value == 1;
-         },
-         "fs.protected_symlinks = 1"},
-    };
-    std::string skipped;
-    for (const Case& c : cases) {
-        ASSERT_EQ(mkdir(c.folder.c_str(), 0755), 0);
-        ASSERT_EQ(chmod(c.folder.c_str(), c.folderMode), 0);
-        const std::string toFile = c.folder + "/plot.png", toMissing = c.folder + "/new.png";
-        ASSERT_EQ(symlink(important.c_str(), toFile.c_str()), 0);
-        ASSERT_EQ(symlink((closed + "/new.conf").c_str(), toMissing.c_str()), 0);
-        ASSERT_EQ(lchown(toFile.c_str(), c.linkOwner, c.linkOwner), 0);
-        ASSERT_EQ(lchown(toMissing.c_str(), c.linkOwner, c.linkOwner), 0);
+    EXPECT_EQ(chmod(important.c_str(), 0600), 0);
+    EXPECT_EQ(mkdir(folder.c_str(), 0755), 0);
+    EXPECT_EQ(chmod(folder.c_str(), folderMode), 0);
+    EXPECT_EQ(symlink(important.c_str(), toFile.c_str()), 0);
+    EXPECT_EQ(symlink(missing.c_str(), toMissing.c_str()), 0);
+    EXPECT_EQ(lchown(toFile.c_str(), linkOwner, linkOwner), 0);
+    EXPECT_EQ(lchown(toMissing.c_str(), linkOwner, linkOwner), 0);
 
-        const int status = InChild([&] {
-            if (!c.refusingKernel()) return kCannot;
-            for (const std::string& link : {toFile, toMissing}) {
-                // The kernel's own verdict first: a link it follows would prove nothing.
-                if (open(link.c_str(), O_PATH | O_CLOEXEC) >= 0 || errno == ENOENT) return kCannot;
-                if (plat::SaveFile(link, kNew)) return kSaved;
-            }
-            return kRefused;
-        });
-        if (Exited(status, kCannot)) {
-            skipped += std::string(skipped.empty() ? "" : "; ") + c.what + " not tried: it needs " + c.needs;
-            continue;
+    const int status = InChild([&] {
+        if (!refusingKernel(folder)) return kCannot;
+        for (const std::string& link : {toFile, toMissing}) {
+            // The kernel's own verdict first: a link it follows here would prove nothing.
+            if (open(link.c_str(), O_PATH | O_CLOEXEC) >= 0 || errno == ENOENT) return kCannot;
+            if (plat::SaveFile(link, kNew)) return kSaved;
         }
-        EXPECT_TRUE(Exited(status, kRefused)) << c.what << ": " << Described(status);
-        EXPECT_EQ(ReadAll(important), kOld) << c.what;
-        EXPECT_EQ(Stat(important).st_mode & 07777, 0600u) << c.what;
-        EXPECT_FALSE(fs::exists(closed + "/new.conf")) << c.what;
-        EXPECT_EQ(LinkText(toFile), important) << c.what;
-        EXPECT_EQ(LinkText(toMissing), closed + "/new.conf") << c.what;
-        std::size_t entries = 0;
-        for (const auto& entry : fs::directory_iterator(c.folder)) entries += !entry.path().empty();
-        EXPECT_EQ(entries, 2u) << c.what << ": something was left beside the links";
-    }
-    if (!skipped.empty()) GTEST_SKIP() << skipped;
+        return kRefused;
+    });
+    if (Exited(status, kCannot)) return "the kernel here follows such links";
+    EXPECT_TRUE(Exited(status, kRefused)) << Described(status);
+    EXPECT_EQ(ReadAll(important), kOld);
+    EXPECT_EQ(Stat(important).st_mode & 07777, 0600u);
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(LinkText(toFile), important);
+    EXPECT_EQ(LinkText(toMissing), missing);
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) entries += !entry.path().empty();
+    EXPECT_EQ(entries, 2u) << "something was left beside the links";
+    return std::nullopt;
+}
+
+// No link on a file system mounted nosymfollow is followed by the kernel: here a bind mount of
+// the links' folder, in a private mount namespace.
+TEST(SaveFile, ALinkOnANoSymFollowMountIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount";
+    const std::optional<std::string> cannot = ExpectLinksTheKernelRefusesNotFollowed(0755, 0, [](const std::string& folder) {
+        return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+               mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_NOSYMFOLLOW, nullptr) == 0;
+    });
+    if (cannot) GTEST_SKIP() << *cannot << ": it needs a private mount namespace and nosymfollow (Linux 5.10)";
+}
+
+// Under fs.protected_symlinks = 1 (Debian's default) the kernel does not follow, for root, a link
+// that another user put into a sticky world-writable folder (as /tmp is).
+TEST(SaveFile, AnotherUsersLinkInAStickyFolderIsNotFollowedWhereTheKernelProtectsIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to give a link another owner";
+    const std::optional<std::string> cannot = ExpectLinksTheKernelRefusesNotFollowed(01777, kStranger, [](const std::string&) {
+        std::ifstream setting("/proc/sys/fs/protected_symlinks");
+        int value = 0;
+        return (setting >> value) && value == 1;
+    });
+    if (cannot) GTEST_SKIP() << *cannot << ": it needs fs.protected_symlinks = 1, a setting of the whole machine";
 }
 
 // A folder's default ACL is for new files: a replaced file keeps exactly the permissions and the
