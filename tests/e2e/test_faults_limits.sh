@@ -53,8 +53,6 @@ cp "$limited/plot.png" "$E2E_TMP/limited-before.png"
 E2E_REDIRECT="ulimit -f 2" e2e_launch "$E2E_ROOT"
 E2E_MARKS=0
 e2e_click 950 43
-e2e_select shift+Home
-e2e_move 750 440
 for name in plot.png new.png; do
   e2e_save_as "$limited/$name"
   if e2e_gone; then
