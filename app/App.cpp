@@ -40,7 +40,9 @@ App::App(plat::Platform& platform)
       PanelFont(gfx::GlyphFont::Load(plat::ResourcePath(kPanelFontPath, plat::ResourceKind::File), 16,
                                       gfx::FONT_SMOOTH)),
       Kit(platform.canvas, platform.input, platform.clock),
-      Gui(platform, PanelFont.get(), SmallFont.get(), SlotColors, Graph, Exprs),
+      Gui({platform.canvas, platform.input, platform.out, platform.dialogs, platform.clipboards,
+           platform.args.empty() ? std::string() : platform.args[0]},
+          PanelFont.get(), SmallFont.get(), SlotColors, Graph, Exprs),
       Graph(platform.canvas, PanelFont.get(), Gui.Mx, Gui.My),
       Exprs(platform.canvas, Graph, SlotColors, Gui.txtExpr, *Gui.txtError, tGui::Parameters()) {}
 

@@ -11,7 +11,7 @@
 #include "kit/StateKey.h"
 #include "panel/tGui.h"
 #include "gfx/GlyphFont.h"
-#include "gfx/Platform.h"
+#include "app/Platform.h"
 #include "plot/tGraph.h"
 
 namespace app {

@@ -15,9 +15,9 @@
 #include "bench/Benchmarks.h"
 #include "bench/minimal/MinimalFrame.h"
 #include "plot/tGraph.h"
-#include "platform/desktop/GlCanvas.h"
-#include "platform/desktop/SdlInput.h"
-#include "platform/desktop/Window.h"
+#include "desktop/GlCanvas.h"
+#include "desktop/SdlInput.h"
+#include "desktop/Window.h"
 
 namespace bench {
 

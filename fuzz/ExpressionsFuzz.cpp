@@ -15,7 +15,7 @@
 #include "FuzzSupport.h"
 #include "app/App.h"
 #include "panel/TextRules.h"
-#include "support/Fakes.h"
+#include "support/AppRig.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
 
-    auto rig = std::make_unique<fake::Rig>();
+    auto rig = std::make_unique<fake::AppRig>();
     auto application = std::make_unique<app::App>(rig->platform);
     app::App& app = *application;
     for (int i = 0; i < expr::kSlots; ++i) {

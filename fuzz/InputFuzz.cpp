@@ -17,7 +17,7 @@
 #include "FuzzSupport.h"
 #include "app/App.h"
 #include "platform/Keys.h"
-#include "support/Fakes.h"
+#include "support/AppRig.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ std::string BigText(fuzz::ByteStream& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > kMaxInputBytes) return -1;
     fuzz::ByteStream in(data, size);
-    auto rig = std::make_unique<fake::Rig>();
+    auto rig = std::make_unique<fake::AppRig>();
     auto application = std::make_unique<app::App>(rig->platform);
     app::App& app = *application;
     fake::ScriptedInput& input = rig->input;

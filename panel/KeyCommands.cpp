@@ -24,8 +24,8 @@ const char kHelpText[] =
 }  // namespace
 
 void tGui::KeyCommands() {
-    plat::Input& input = platform_.input;
-    plat::Output& out = platform_.out;
+    plat::Input& input = services_.input;
+    plat::Output& out = services_.out;
     // Only letters pressed while Control was held count; the rest are dropped, so a p typed into
     // a box earlier never opens the save dialog with a later Ctrl+C.
     kit::Gadget* focused = kit::ActiveGadget();
@@ -36,7 +36,7 @@ void tGui::KeyCommands() {
     };
 
     if (input.ControlKeyHit(plat::vk::KeyC)) {
-        if (!Clip) Clip = platform_.clipboards.Create();
+        if (!Clip) Clip = services_.clipboards.Create();
         if (Clip) {
             Clip->Clear();
             if (kit::TextBox* box = focusedBox()) {
@@ -49,7 +49,7 @@ void tGui::KeyCommands() {
     if (input.ControlKeyHit(plat::vk::KeyV)) {
         // The clipboard comes into being at the first Ctrl+V that needs it, and that one pastes
         // too: a first paste that did nothing would read as a broken key.
-        if (!Clip) Clip = platform_.clipboards.Create();
+        if (!Clip) Clip = services_.clipboards.Create();
         kit::TextBox* box = focusedBox();
         if (Clip && box) {
             // A clipboard that cannot be read leaves the box and its selection as they were.
@@ -67,12 +67,12 @@ void tGui::KeyCommands() {
 
     if (input.ControlKeyHit(plat::vk::KeyP)) {
         // The back buffer holds the grid and the curves only: the panel and the texts come later.
-        gfx::Image image = platform_.canvas.GrabPixmap(0, 0, plot::kSize, plot::kSize);
+        gfx::Image image = services_.canvas.GrabPixmap(0, 0, plot::kSize, plot::kSize);
         // The dialog splits its path into a folder and a proposed name; ending the folder with a
         // separator makes it open in the program's own folder with no name proposed.
-        std::string folder = textrules::DirectoryPart(platform_.args.empty() ? "" : platform_.args[0]);
+        std::string folder = textrules::DirectoryPart(services_.programPath);
         if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-        std::string name = platform_.dialogs.RequestFile("Save Image", "Image File:png", true, folder);
+        std::string name = services_.dialogs.RequestFile("Save Image", "Image File:png", true, folder);
         std::string trimmed = plat::Trim(name);
         if (!trimmed.empty() && textrules::Extension(trimmed) == "png") {
             if (gfx::WritePng(image, name, 5)) out.Line("Saved");
@@ -84,5 +84,5 @@ void tGui::Display_help() {
     std::string text = kHelpText;
     for (char& c : text)
         if (c == ',') c = '\n';
-    platform_.dialogs.Notify(text, false);
+    services_.dialogs.Notify(text, false);
 }

@@ -9,7 +9,7 @@
 #include "plot/ViewMapping.h"
 
 void tGui::Navigate() {
-    plat::Input& input = platform_.input;
+    plat::Input& input = services_.input;
     tGraph& graph = graph_;
 
     // Dragging starts on every press, wherever it happens, and pans whenever the pointer is over
@@ -25,7 +25,7 @@ void tGui::Navigate() {
                 graph.Offset[0] = x;
                 graph.Offset[1] = y;
             }
-            platform_.out.Line(plat::FormatG9(graph.Offset[0]));
+            services_.out.Line(plat::FormatG9(graph.Offset[0]));
         }
     } else {
         Dragging = 0;

@@ -5,7 +5,7 @@
 #include "kit/Kit.h"
 
 void tGui::Update() {
-    plat::Input& input = platform_.input;
+    plat::Input& input = services_.input;
     OMx = Mx;
     OMy = My;
     Mx = input.MouseX();

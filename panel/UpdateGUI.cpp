@@ -24,7 +24,7 @@ void tGui::UpdateGUI() {
     HandleEvents();
     KeyCommands();
     RefreshParameterRows();
-    if (platform_.input.KeyHit(plat::vk::F1)) Display_help();
+    if (services_.input.KeyHit(plat::vk::F1)) Display_help();
 }
 
 void tGui::HandleEvents() {
@@ -43,7 +43,7 @@ void tGui::HandleEvents() {
             if (!box) continue;
             exprs.Enable[i] = box->GetValue();
             if (exprs.Enable[i]) exprs.Expr[i] = textrules::LowerCase(txtExpr[i]->GetText());
-            platform_.out.Line(plat::FormatInt(exprs.Enable[i]));
+            services_.out.Line(plat::FormatInt(exprs.Enable[i]));
         }
         if (StartsWith(name, "txtExpr") && event->id == kit::EVENT_KEY_HIT) {
             kit::TextBox* box = txtExpr[i];

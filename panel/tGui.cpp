@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <random>
+#include <utility>
 
 #include "kit/Kit.h"
 #include "platform/NumberText.h"
@@ -41,9 +42,9 @@ std::string Indexed(const char* word, int index) { return word + plat::FormatInt
 
 }  // namespace
 
-tGui::tGui(plat::Platform& platform, const gfx::GlyphFont* panelFont, const gfx::GlyphFont* tipFont,
+tGui::tGui(Services services, const gfx::GlyphFont* panelFont, const gfx::GlyphFont* tipFont,
            std::vector<std::vector<int>>& slotColors, tGraph& graph, tEval& exprs)
-    : platform_(platform), graph_(graph), exprs_(exprs) {
+    : services_(std::move(services)), graph_(graph), exprs_(exprs) {
     for (int i = 0; i < expr::kSlots; ++i)
         slotColors[i] = {kSlotColors[i][0], kSlotColors[i][1], kSlotColors[i][2]};
 

@@ -9,16 +9,29 @@
 #include "expr/tEval.h"
 #include "kit/Widgets.h"
 #include "gfx/GlyphFont.h"
-#include "gfx/Platform.h"
+#include "gfx/Canvas.h"
+#include "platform/Input.h"
+#include "platform/Services.h"
 #include "plot/tGraph.h"
 
 class tGui {
 public:
+    // What the panel reaches of the platform: it draws, reads input, prints its lines, opens the
+    // save and help dialogs and the clipboard, and opens the save dialog in the program's folder.
+    struct Services {
+        gfx::Canvas& canvas;
+        plat::Input& input;
+        plat::Output& out;
+        plat::Dialogs& dialogs;
+        plat::ClipboardFactory& clipboards;
+        std::string programPath;  // as the program was started
+    };
+
     // Fills `slotColors`, configures the widget kit with the two fonts and builds every widget.
     // The panel drives the view `graph` and the expression set `exprs`, which are made after it
     // (they read its widgets and its sampled pointer): it keeps references to them and touches
     // neither before its first Update.
-    tGui(plat::Platform& platform, const gfx::GlyphFont* panelFont, const gfx::GlyphFont* tipFont,
+    tGui(Services services, const gfx::GlyphFont* panelFont, const gfx::GlyphFont* tipFont,
          std::vector<std::vector<int>>& slotColors, tGraph& graph, tEval& exprs);
 
     void Update();
@@ -55,7 +68,7 @@ private:
     void RefreshParameterRows();
     float ParameterValue(int j) const;
 
-    plat::Platform& platform_;
+    Services services_;
     tGraph& graph_;
     tEval& exprs_;
     std::unique_ptr<plat::Clipboard> Clip;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "gfx/Platform.h"
+#include "app/Platform.h"
 #include "web/PageDialogs.h"
 #include "web/PageInput.h"
 #include "web/PageLoop.h"

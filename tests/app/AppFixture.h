@@ -8,7 +8,7 @@
 #include "app/App.h"
 #include "kit/Context.h"
 #include "platform/Keys.h"
-#include "support/Fakes.h"
+#include "support/AppRig.h"
 
 class AppTest : public ::testing::Test {
 protected:
@@ -23,7 +23,7 @@ protected:
         for (int k = 0; k < n; ++k) Frame();
     }
 
-    fake::Rig rig;
+    fake::AppRig rig;
     std::unique_ptr<app::App> app;
     tGui& gui() { return app->Gui; }
     tGraph& graph() { return app->Graph; }

@@ -17,10 +17,7 @@
 
 namespace {
 
-std::string FramesFolder() {
-    std::string path = __FILE__;
-    return path.substr(0, path.find_last_of('/')) + "/frames/";
-}
+std::string FramesFolder() { return CURVEMILL_SOURCE_DIR "/tests/gfx/frames/"; }
 
 // Compares the piece of `picture` at (x, y) with a kept reference image; empty when equal,
 // otherwise how many pixels differ and the first of them.

@@ -14,12 +14,7 @@
 
 namespace {
 
-// The repository root, found from this file's own path (tests/gfx/GlyphFontTest.cpp).
-std::string RepoRoot() {
-    std::string path = __FILE__;
-    for (int i = 0; i < 3; ++i) path = path.substr(0, path.find_last_of('/'));
-    return path;
-}
+std::string RepoRoot() { return CURVEMILL_SOURCE_DIR; }
 
 std::vector<char> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

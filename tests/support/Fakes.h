@@ -14,7 +14,6 @@
 
 #include "gfx/Canvas.h"
 #include "platform/InputStateInput.h"
-#include "gfx/Platform.h"
 #include "platform/Services.h"
 
 namespace fake {
@@ -169,11 +168,10 @@ struct Services {
     FakeClipboards clipboards;
 };
 
-// All fakes together, and a Platform made of them.
+// All fakes together (tests/support/AppRig.h hands them to an application).
 struct Rig : Services {
     RecordingCanvas canvas;
     FakeClock clock;
-    plat::Platform platform{canvas, input, clock, out, dialogs, clipboards, {"/opt/curvemill/curvemill"}};
 };
 
 }  // namespace fake

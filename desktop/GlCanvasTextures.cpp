@@ -1,4 +1,4 @@
-#include "platform/desktop/GlCanvasTextures.h"
+#include "desktop/GlCanvasTextures.h"
 
 #include "gfx/GlyphAtlas.h"
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/X11Selection.h"
+#include "desktop/X11Selection.h"
 
 #include <X11/Xatom.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "platform/desktop/ScreenDamage.h"
+#include "desktop/ScreenDamage.h"
 
 #include <atomic>
 

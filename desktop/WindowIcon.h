@@ -9,15 +9,15 @@
 
 #include "gfx/Canvas.h"
 
-namespace gfx {
+namespace plat {
 
 extern const char* const kWindowIconPath;  // "res/icon.png"
 
 // Looks for the icon in `roots` (see ResourceRoots) and reads it. Returns an empty image after
 // exactly one line on `complaints` when it is missing or not a readable PNG.
-Image FindWindowIcon(const std::vector<std::string>& roots, std::ostream& complaints);
+gfx::Image FindWindowIcon(const std::vector<std::string>& roots, std::ostream& complaints);
 
 // FindWindowIcon over ResourceRoots(), complaining on standard error.
-Image LoadWindowIcon();
+gfx::Image LoadWindowIcon();
 
-}  // namespace gfx
+}  // namespace plat

@@ -1,4 +1,4 @@
-#include "gfx/WindowIcon.h"
+#include "desktop/WindowIcon.h"
 
 #include <iostream>
 #include <sstream>
@@ -6,19 +6,19 @@
 #include "gfx/PngFile.h"
 #include "platform/ResourcePath.h"
 
-namespace gfx {
+namespace plat {
 
 const char* const kWindowIconPath = "res/icon.png";
 
-Image FindWindowIcon(const std::vector<std::string>& roots, std::ostream& complaints) {
+gfx::Image FindWindowIcon(const std::vector<std::string>& roots, std::ostream& complaints) {
     // The search's own complaint is the one line; reading what it did not find would add another.
     std::ostringstream missing;
-    const std::string path = plat::FindResource(kWindowIconPath, plat::ResourceKind::File, roots, missing);
+    const std::string path = FindResource(kWindowIconPath, ResourceKind::File, roots, missing);
     if (!missing.str().empty()) {
         complaints << missing.str() << std::flush;
         return {};
     }
-    Image icon = ReadPng(path);
+    gfx::Image icon = gfx::ReadPng(path);
     if (icon.Empty()) {
         complaints << "curvemill: " + path + " is not a readable PNG image; the window keeps the generic icon\n"
                    << std::flush;
@@ -27,6 +27,6 @@ Image FindWindowIcon(const std::vector<std::string>& roots, std::ostream& compla
     return icon;
 }
 
-Image LoadWindowIcon() { return FindWindowIcon(plat::ResourceRoots(), std::cerr); }
+gfx::Image LoadWindowIcon() { return FindWindowIcon(ResourceRoots(), std::cerr); }
 
-}  // namespace gfx
+}  // namespace plat

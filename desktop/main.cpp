@@ -8,13 +8,14 @@
 
 #include "app/App.h"
 #include "platform/DescriptorHeadroom.h"
+#include "platform/FileSave.h"
 #include "platform/StandardStreams.h"
-#include "gfx/WindowIcon.h"
-#include "platform/desktop/GlCanvas.h"
-#include "platform/desktop/GtkDialogs.h"
-#include "platform/desktop/SdlInput.h"
-#include "platform/desktop/SdlServices.h"
-#include "platform/desktop/Window.h"
+#include "desktop/WindowIcon.h"
+#include "desktop/GlCanvas.h"
+#include "desktop/GtkDialogs.h"
+#include "desktop/SdlInput.h"
+#include "desktop/SdlServices.h"
+#include "desktop/Window.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ int RunPlotter(int argc, char** argv) {
         std::fprintf(stderr, "curvemill: %s\n", error.c_str());
         return 1;
     }
-    window->SetIcon(gfx::LoadWindowIcon());
+    window->SetIcon(plat::LoadWindowIcon());
     plat::SdlClock clock;
     plat::GlCanvas canvas(*window, clock, 60);
     plat::SdlInput input(window->Handle());
@@ -44,6 +45,8 @@ int RunPlotter(int argc, char** argv) {
 int main(int argc, char** argv) {
     plat::SecureStandardStreams();
     plat::RaiseOpenFileLimit();
+    // A save past `ulimit -f` fails like a full disk instead of ending the program.
+    plat::FailWritesPastTheSizeLimit();
     // Memory running out anywhere (the first frame's drawing buffers, a huge paste) ends the
     // program with one clear line, as a missing display does, rather than an abort.
     try {

@@ -13,8 +13,8 @@
 #include "gfx/RetainedCanvas.h"
 #include "platform/FramePacer.h"
 #include "platform/Services.h"
-#include "platform/desktop/GlCanvasTextures.h"
-#include "platform/desktop/Window.h"
+#include "desktop/GlCanvasTextures.h"
+#include "desktop/Window.h"
 
 namespace plat {
 

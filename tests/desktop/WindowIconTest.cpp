@@ -1,4 +1,4 @@
-#include "gfx/WindowIcon.h"
+#include "desktop/WindowIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "PngTestSupport.h"
+#include "gfx/PngTestSupport.h"
 #include "gfx/PngFile.h"
 
 namespace {
@@ -19,7 +19,7 @@ size_t Lines(const std::string& text) { return std::count(text.begin(), text.end
 // The tests run in the project folder, where res/icon.png links to the desktop entry's icon.
 TEST(WindowIcon, TheProjectsOwnIconIsFoundAndRead) {
     std::ostringstream complaints;
-    const gfx::Image icon = gfx::FindWindowIcon({""}, complaints);
+    const gfx::Image icon = plat::FindWindowIcon({""}, complaints);
     EXPECT_EQ(complaints.str(), "");
     EXPECT_EQ(icon.width, 128);
     EXPECT_EQ(icon.height, 128);
@@ -38,7 +38,7 @@ TEST(WindowIcon, AnIconInALaterRootIsFound) {
     image.rgba = {10, 20, 30, 255, 40, 50, 60, 128};
     ASSERT_TRUE(gfx::WritePng(image, folder / "res/icon.png", 6));
     std::ostringstream complaints;
-    const gfx::Image icon = gfx::FindWindowIcon({folder / "nothing-here", folder.Path().string()}, complaints);
+    const gfx::Image icon = plat::FindWindowIcon({folder / "nothing-here", folder.Path().string()}, complaints);
     EXPECT_EQ(complaints.str(), "");
     EXPECT_EQ(icon.rgba, image.rgba);
 }
@@ -61,7 +61,7 @@ TEST(WindowIcon, AnUnusableIconGivesOneLineAndNoImage) {
         fs::create_directories(folder.Path() / "res");
         if (!c.content.empty()) pngtest::WriteAll(folder / "res/icon.png", c.content);
         std::ostringstream complaints;
-        const gfx::Image icon = gfx::FindWindowIcon({folder.Path().string()}, complaints);
+        const gfx::Image icon = plat::FindWindowIcon({folder.Path().string()}, complaints);
         EXPECT_TRUE(icon.Empty()) << c.what;
         const std::string line = complaints.str();
         EXPECT_EQ(Lines(line), 1u) << c.what << ": " << line;

@@ -1,4 +1,4 @@
-#include "platform/desktop/GtkLibrary.h"
+#include "desktop/GtkLibrary.h"
 
 #include <dlfcn.h>
 

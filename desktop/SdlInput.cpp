@@ -1,4 +1,4 @@
-#include "platform/desktop/SdlInput.h"
+#include "desktop/SdlInput.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/GlCanvas.h"
+#include "desktop/GlCanvas.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

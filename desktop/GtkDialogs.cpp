@@ -1,4 +1,4 @@
-#include "platform/desktop/GtkDialogs.h"
+#include "desktop/GtkDialogs.h"
 
 #include <SDL.h>
 #include <signal.h>
@@ -8,8 +8,8 @@
 
 #include "platform/DescriptorHeadroom.h"
 #include "platform/FileRequest.h"
-#include "platform/desktop/GtkLibrary.h"
-#include "platform/desktop/ScreenDamage.h"
+#include "desktop/GtkLibrary.h"
+#include "desktop/ScreenDamage.h"
 
 namespace plat {
 

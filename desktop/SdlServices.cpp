@@ -1,4 +1,4 @@
-#include "platform/desktop/SdlServices.h"
+#include "desktop/SdlServices.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "platform/StandardStreams.h"
-#include "platform/desktop/X11Selection.h"
+#include "desktop/X11Selection.h"
 
 namespace plat {
 

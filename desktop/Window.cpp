@@ -1,4 +1,4 @@
-#include "platform/desktop/Window.h"
+#include "desktop/Window.h"
 
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/desktop/ScreenDamage.h"
+#include "desktop/ScreenDamage.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 #pragma once
-// Everything the application logic reaches of the platform, handed to it in one place. It lives
-// with the drawing engine, the lowest folder that knows the canvas as well as the services.
+// Everything the application reaches of the platform, handed to it in one place by the program's
+// entry (a backend's main), which makes each piece.
 #include <string>
 #include <vector>
 
