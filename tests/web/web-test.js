@@ -150,9 +150,19 @@ const kTypes = {
   '.wasm': 'application/wasm', '.png': 'image/png', '.ttf': 'font/ttf', '.txt': 'text/plain',
 };
 
+// The reference of the load figure: a page that paints its canvas in its first animation frame.
+const kReferencePage = `<!doctype html><meta charset="utf-8"><canvas id="c" width="${kWidth}" height="${kHeight}"></canvas>
+<script>requestAnimationFrame(() => { c.getContext('2d').fillRect(0, 0, ${kWidth}, ${kHeight});
+window.firstFrameMs = performance.now(); });</script>`;
+
 function serve(site) {
   const root = fs.realpathSync(site);
   const server = http.createServer((request, response) => {
+    if (request.url === '/reference/') {
+      response.writeHead(200, { 'content-type': 'text/html', 'cache-control': 'no-store' });
+      response.end(kReferencePage);
+      return;
+    }
     const parts = decodeURIComponent(new URL(request.url, 'http://x').pathname).split('/').filter(Boolean);
     const fault = parts.shift();
     const file = parts.join('/') || 'index.html';
@@ -638,14 +648,22 @@ async function figureChecks() {
   });
 
   await check('figure: page open to first frame', async () => {
-    const times = [];
+    // Each load in a fresh context (nothing cached), alternating with the reference page's.
+    const times = [], reference = [];
     for (let k = 0; k < 3; k++) {
       const page = await open();
       times.push(await page.evaluate(() => curvemill.firstFrameMs));
       await page.close();
+      const context = await browser.createBrowserContext();
+      const plain = await context.newPage();
+      await plain.goto(`${origin}/reference/`);
+      await plain.waitForFunction(() => window.firstFrameMs, { timeout: kTimeoutMs });
+      reference.push(await plain.evaluate(() => window.firstFrameMs));
+      await context.close();
     }
-    const best = Math.min(...times);
-    figures.push(`page open to first frame: ${best.toFixed(0)} ms / 1000 ms = ${(best / 1000).toFixed(2)} (budget 1; the three loads: ${times.map((t) => t.toFixed(0)).join(', ')} ms)`);
+    const best = Math.min(...times), plain = Math.min(...reference);
+    figures.push(`page open to first frame: ${best.toFixed(0)} ms / 1000 ms = ${(best / 1000).toFixed(2)} (budget 1); ` +
+                 `${(best / plain).toFixed(1)} times a page that paints a canvas in its first frame (${plain.toFixed(0)} ms)`);
     expect(best <= 1000, `the first frame came ${best.toFixed(0)} ms after the page opened`);
   });
 
