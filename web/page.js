@@ -86,14 +86,11 @@
         if (!run.note) status.hidden = true;
       }
     },
+    // The lines a frame prints are written once the frame is over, in order: the console and the
+    // log cost the frame nothing, so its picture is on the canvas sooner.
     printLine(line) {
-      console.log(line);
-      run.lines.push(line);
-      if (run.lines.length > kKeptLines) run.lines.splice(0, run.lines.length - kKeptLines);
-      const shown = line.length > kLogLineLength
-        ? line.slice(0, kLogLineLength) + ` … (${line.length - kLogLineLength} more characters)` : line;
-      log.append(shown + '\n');
-      while (log.childNodes.length > kLogLines) log.firstChild.remove();
+      if (!unwritten.length) queueMicrotask(writeLines);
+      unwritten.push(line);
     },
     showMessage(title, text) {
       messageTitle.textContent = title;
@@ -121,6 +118,22 @@
       fail('Curvemill stopped: ' + why + '.');
     },
   };
+
+  const unwritten = [];
+
+  function writeLines() {
+    const lines = unwritten.splice(0);
+    const shown = document.createDocumentFragment();
+    for (const line of lines) {
+      console.log(line);
+      run.lines.push(line);
+      shown.append(line.length > kLogLineLength
+        ? line.slice(0, kLogLineLength) + ` … (${line.length - kLogLineLength} more characters)\n` : line + '\n');
+    }
+    if (run.lines.length > kKeptLines) run.lines.splice(0, run.lines.length - kKeptLines);
+    log.append(shown);
+    while (log.childNodes.length > kLogLines) log.firstChild.remove();
+  }
 
   // A save: the user picks the name where the browser offers a save picker, and only a name
   // ending in .png is written, as on the desktop; elsewhere the file is downloaded. Resolves to

@@ -7,8 +7,8 @@
 //   <folder>/help.txt        the text of the help box
 //   <folder>/lines.txt       every printed line, after the number of the step that printed it and a tab
 // With --time-drag it instead times the frames of a drag with the ten slots on, the view moved by
-// a pixel every frame, and prints the median frame in microseconds: the native reference of the
-// web version's frame cost.
+// a pixel every frame and the frames a sixtieth of a second apart, and prints the median frame in
+// microseconds: the native reference of the web version's frame cost.
 //
 // Usage: web_references SCENARIO FOLDER
 //        web_references --time-drag FRAMES
@@ -19,6 +19,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../gfx/AppPictures.h"
@@ -219,6 +220,9 @@ int TimeDrag(int frames) {
     pictures.Frame();
     std::vector<double> micros;
     for (int k = 1; k <= frames; ++k) {
+        // Paced as the program paces its frames, a sixtieth of a second apart: the processor's
+        // caches see the rest of the machine between two frames, as the browser's frames do.
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
         // Sixty pixels one way, sixty back: the view moves by a pixel every frame.
         input.MoveTo(200 + (k % 120 < 60 ? k % 60 : 60 - k % 60), 250);
         const auto start = std::chrono::steady_clock::now();
