@@ -5,7 +5,6 @@
 # calls itself shows an error and the program goes on.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
-e2e_panel
 
 shot="$E2E_TMP/shot.png"
 E2E_TOLERANCE=0
@@ -58,28 +57,28 @@ slots_in_plot() {
   echo
 }
 
-# Slot i's widgets, in window pixels: the row's y, its enable box, the end of its expression box.
-row_y() { echo $((E2E_PY + 8 + 30 * $1)); }
-click_enable() { e2e_click $((E2E_PX + 46)) $(($(row_y "$1") + 3)); }
-click_expr_end() { e2e_click $((E2E_PX + 455)) $(($(row_y "$1") + 5)); }
+# Slot i's widgets: its enable box, the end of its expression box.
+click_enable() { e2e_click_enable "$1"; }
+click_expr_end() { e2e_click_behind "${E2E_EXPR[$1]}"; }
 park_pointer() { e2e_move $((E2E_PX + 490)) $((E2E_PY + 440)); }
 
 # The error box's inside, and whether it shows any text (white).
-ERROR_BOX="396x16+$((E2E_PX + 67))+$((E2E_PY + 470))"
+ERROR_BOX=$(e2e_grown "$E2E_ERROR_BOX" -2)
 error_shown() { [ "$(e2e_count_colour "$shot" "$ERROR_BOX" 255,255,255)" -gt 0 ]; }
 error_empty() { ! error_shown; }
 # The error text starts with "f" and the slot's digit: its first two characters look exactly like
-# the first two of the slot's label "f<i>(x)" (same font), compared as shapes. The panel font is
-# fixed-width, 6 pixels a character.
+# the first two of the slot's label "f<i>(x)" (same font), compared as shapes: which pixels of
+# their bounding boxes are white in the one and of the slot's colour in the other. The panel font
+# is fixed-width, 6 pixels a character; the label stands one pixel into the panel, level with the
+# slot's enable box.
 error_names_slot() {
-  local slot=$1 row two=12
-  row=$(row_y "$slot")
-  convert "$shot" -crop "${two}x20+$((E2E_PX + 69))+$((E2E_PY + 468))" +repage \
-    -fill black +opaque white -trim +repage "$E2E_TMP/error_start.png"
-  convert "$shot" -crop "${two}x14+$((E2E_PX + 1))+$((row - 2))" +repage \
-    -fill black +opaque "rgb(${E2E_SLOT_COLOURS[$slot]})" -fill white -opaque "rgb(${E2E_SLOT_COLOURS[$slot]})" \
-    -trim +repage "$E2E_TMP/label_start.png"
-  [ "$(compare -metric AE "$E2E_TMP/error_start.png" "$E2E_TMP/label_start.png" null: 2>&1)" = 0 ]
+  local slot=$1 two=12 shapes
+  e2e_area "${E2E_ENABLE[$slot]}"
+  local label="${two}x14+$((E2E_PX + 1))+$E2E_AY"
+  e2e_area "$E2E_ERROR_BOX"
+  mapfile -t shapes < <(e2e_look "$shot" shape "${two}x20+$((E2E_AX + 4))+$E2E_AY:255,255,255" \
+    shape "$label:${E2E_SLOT_COLOURS[$slot]}")
+  [ "${shapes[0]}" != none ] && [ "${shapes[0]}" = "${shapes[1]}" ]
 }
 
 # --- Every slot on, one after another; each newest curve is drawn over the ones before it.

@@ -5,19 +5,18 @@
 # that uses it, and a slot switched off ("0", its curve gone).
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
-e2e_panel
 
 shot="$E2E_TMP/shot.png"
 E2E_TOLERANCE=0  # a curve's samples are plotted in exactly its slot's colour
 SLOT0=${E2E_SLOT_COLOURS[0]}
 SLOT5=${E2E_SLOT_COLOURS[5]}
 
-# Window pixels of slot i's widgets and of parameter row j's slider.
-row_y() { echo $((E2E_PY + 8 + 30 * $1)); }
-click_enable() { e2e_click $((E2E_PX + 46)) $(($(row_y "$1") + 3)); }
-click_expr_end() { e2e_click $((E2E_PX + 455)) $(($(row_y "$1") + 5)); }
-expr_box() { echo "396x16+$((E2E_PX + 67))+$(($(row_y "$1") - 2))"; }
-slider_button() { echo "$((E2E_PX + 34)) $((E2E_PY + 308 + 30 * $1 + 8))"; }
+# Window pixels of slot i's widgets (the inside of its expression box) and of the button of
+# parameter row j's slider, at its left end while the parameter is at its minimum.
+click_enable() { e2e_click_enable "$1"; }
+click_expr_end() { e2e_click_behind "${E2E_EXPR[$1]}"; }
+expr_box() { e2e_area "${E2E_EXPR[$1]}"; echo "$((E2E_AW - 4))x$((E2E_AH - 2))+$((E2E_AX + 2))+$((E2E_AY + 2))"; }
+slider_button() { e2e_area "${E2E_SLIDER[$1]}"; echo "$((E2E_AX + 4)) $((E2E_AY + 8))"; }
 park_pointer() { e2e_move $((E2E_PX + 490)) $((E2E_PY + 440)); }
 
 # Pixels of exactly the colour $2 on plot row $1.

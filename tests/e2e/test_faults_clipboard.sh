@@ -89,10 +89,10 @@ done
 
 # Committed and switched on, it is traced every frame: an error shows and the program answers.
 e2e_key Return
-e2e_click 546 11
+e2e_click_enable 0
 e2e_wait_line 1
 e2e_frames
-e2e_click 546 11
+e2e_click_enable 0
 e2e_wait_line 0
 e2e_alive || e2e_fail "the program ended"
 

@@ -9,7 +9,7 @@ e2e_begin_display "$1"
 
 # Only 10 files: the program starts, but a dialog would not have room.
 E2E_REDIRECT="ulimit -n 10" e2e_launch "$E2E_ROOT"
-e2e_click 950 43  # slot 1's box, holding x*x, for the checkpoints
+e2e_click_behind "${E2E_EXPR[1]}"  # slot 1's box, holding x*x, for the checkpoints
 for key in "ctrl p" "F1"; do
   errors=$(grep -c '^no dialog: ' "$E2E_ERR" || true)
   if [ "$key" = F1 ]; then e2e_key F1; else e2e_chord ctrl p; fi
@@ -29,7 +29,7 @@ e2e_wait_exit
 # Only the soft limit lowered: raised again at start-up, and the dialog opens.
 E2E_REDIRECT="ulimit -S -n 10" e2e_launch "$E2E_ROOT"
 E2E_MARKS=0  # a new run, a new output
-e2e_click 950 43
+e2e_click_behind "${E2E_EXPR[1]}"
 e2e_chord ctrl p
 e2e_wait_window "" '^Save Image$' "the save dialog under a lowered soft limit"
 dialog=$E2E_FOUND

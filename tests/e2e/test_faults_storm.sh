@@ -11,7 +11,7 @@ shot="$E2E_TMP/shot.png"
 # One box at a time: on a slow frame a click is read where the pointer is by then, which may
 # already be the next box.
 for slot in $(seq 0 9); do
-  e2e_click 546 $((11 + 30 * slot))
+  e2e_click_enable "$slot"
   e2e_wait_count 1 $((slot + 1))
 done
 
@@ -73,8 +73,9 @@ check_after_storm() {
   e2e_key r
   e2e_move 750 440
   axis_and_curves() {
-    [ "$(convert "$shot" -crop 1x50+250+100 +repage -colorspace gray -format '%[fx:int(mean*255)]' info:)" -ge 150 ] &&
-      [ "$(e2e_curve_row "$shot" 400)" != none ]
+    local look
+    mapfile -t look < <(e2e_look "$shot" mean 1x50+250+100 curve-row 400)
+    [ "${look[0]}" -ge 150 ] && [ "${look[1]}" != none ]
   }
   e2e_shot_until "$shot" axis_and_curves || e2e_fail "$what: after R no axis at x 250 or no curves"
 }

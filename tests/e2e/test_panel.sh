@@ -6,37 +6,40 @@
 # the skin folder is missing.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
-e2e_panel
 
 shot="$E2E_TMP/shot.png"
 DEFAULTS=("x" "x*x" "sqrt(x)" "exp(-x*x*2)/1" "1-tanh(x*x*3)" "(b*x)*Exp(1.0-b*x)"
   "(0.121808*x + 2.47731/(x + 2.86611/x))" "(abs(((0.5)+(x*(0.5))))-abs(((0.5)-(x*(0.5)))))"
   "0.5*sin(x*4)/x" "atan(f1(x)*4)/x/1.608")
 
-# Regions (WxH+X+Y, window pixels) of slot row i's widgets, placed at y = 8 + 30 i in the panel's
-# client area. The expression box is asked for 18 pixels and may grow to fit its font; its text
-# starts 4 pixels in (border and padding), one cell of the panel font's advance per character.
-LABEL=() ENABLE=() BOLD=() BOLD_LABEL=() EXPR_INSIDE=()
+# Regions (WxH+X+Y, window pixels) of slot row i's widgets (the facts give their areas). The
+# label stands one pixel into the panel, level with the enable box; the bold box's area reaches
+# past the window's edge, which cuts it; its "B" is drawn 11 pixels in. The expression box is
+# asked for 18 pixels and may grow to fit its font; its text starts 4 pixels in (border and
+# padding), one cell of the panel font's advance per character.
+LABEL=() ENABLE=() BOLD=() BOLD_LABEL=() EXPR_INSIDE=() TEXT_X=() TEXT_Y=()
 for i in 0 1 2 3 4 5 6 7 8 9; do
-  y=$((E2E_PY + 8 + 30 * i))
-  LABEL[i]="40x14+$E2E_PX+$((y - 2))"
-  ENABLE[i]="10x10+$((E2E_PX + 41))+$((y - 2))"
-  BOLD[i]="$((1000 - E2E_PX - 470))x10+$((E2E_PX + 470))+$((y - 2))"  # cut by the window's edge
-  BOLD_LABEL[i]="17x10+$((E2E_PX + 481))+$((y - 2))"
-  EXPR_INSIDE[i]="396x16+$((E2E_PX + 67))+$((y - 2))"
+  ENABLE[i]=${E2E_ENABLE[i]} BOLD[i]=${E2E_BOLD[i]}
+  e2e_area "${E2E_ENABLE[i]}"
+  LABEL[i]="40x14+$E2E_PX+$E2E_AY"
+  e2e_area "${E2E_BOLD[i]}"
+  BOLD_LABEL[i]="17x10+$((E2E_AX + 11))+$E2E_AY"
+  e2e_area "${E2E_EXPR[i]}"
+  EXPR_INSIDE[i]="$((E2E_AW - 4))x$((E2E_AH - 2))+$((E2E_AX + 2))+$((E2E_AY + 2))"
+  TEXT_X[i]=$((E2E_AX + 4)) TEXT_Y[i]=$((E2E_AY + 2))
 done
-TEXT_X=$((E2E_PX + 65 + 4))
-cell_of() { echo "${ADVANCE}x16+$((TEXT_X + ADVANCE * $2))+$((E2E_PY + 6 + 30 * $1))"; }
-param_y() { echo $((E2E_PY + 308 + 30 * $1)); }
+cell_of() { echo "${ADVANCE}x16+$((TEXT_X[$1] + ADVANCE * $2))+${TEXT_Y[$1]}"; }
+param_y() { e2e_area "${E2E_SLIDER[$1]}"; echo "$E2E_AY"; }
+param_x() { e2e_area "${E2E_SLIDER[$1]}"; echo "$E2E_AX"; }
 # A widget's bounds grown by two pixels each way: where the kit draws the focus outline (one
 # pixel out) and a pixel to spare.
 around() { awk -v r="$1" 'BEGIN { split(r, p, /[x+]/); printf "%dx%d+%d+%d\n", p[1] + 4, p[2] + 4, p[3] - 2, p[4] - 2 }'; }
 FOCUS=170,170,170
-# Image signatures of regions of the last screenshot, one per line (one ImageMagick run).
+# Hashes of the pixels of regions of the last screenshot, one per line (one look).
 signatures() {
-  local crops=() r
-  for r in "$@"; do crops+=("(" -clone 0 -crop "$r" ")"); done
-  convert "$shot" "${crops[@]}" -delete 0 +repage -format "%#\n" info:
+  local queries=() r
+  for r in "$@"; do queries+=(hash "$r"); done
+  e2e_look "$shot" "${queries[@]}"
 }
 shows_text() { [ "$(e2e_count_colour "$shot" "$1" 255,255,255)" -gt 0 ]; }
 
@@ -71,9 +74,8 @@ check_slot_rows
 # in cells of the panel font, whose advance is found from the longest default text (slot 7); and
 # every character of every default text is drawn as the same picture wherever it occurs,
 # different characters as different pictures.
-mapfile -t widths < <(convert "$shot" $(for i in 0 1 2 3 4 5 6 7 8 9; do
-    echo "( -clone 0 -crop ${EXPR_INSIDE[i]} -alpha set -channel RGBA -fill none -opaque white +channel -alpha extract -negate )"
-  done) -delete 0 -format "%@\n" info: 2>/dev/null | cut -dx -f1)
+mapfile -t widths < <(e2e_look "$shot" $(for i in 0 1 2 3 4 5 6 7 8 9; do echo "box ${EXPR_INSIDE[i]}:255,255,255"; done) |
+  sed 's/^none$/0/; s/x.*//')
 ADVANCE=$(( (${widths[7]:-0} + ${#DEFAULTS[7]} - 1) / ${#DEFAULTS[7]} ))
 [ "$ADVANCE" -ge 4 ] || e2e_fail "slot 7's text is ${widths[7]:-0} pixels wide: too narrow for ${#DEFAULTS[7]} characters"
 for i in 0 1 2 3 4 5 6 7 8 9; do
@@ -85,7 +87,7 @@ cells=() chars=()
 for i in 0 1 2 3 4 5 6 7 8 9; do
   text=${DEFAULTS[$i]}
   for ((k = 0; k < ${#text}; ++k)); do
-    cells+=("${ADVANCE}x16+$((TEXT_X + ADVANCE * k))+$((E2E_PY + 6 + 30 * i))") chars+=("${text:k:1}")
+    cells+=("$(cell_of "$i" "$k")") chars+=("${text:k:1}")
   done
 done
 mapfile -t sigs < <(signatures "${cells[@]}")
@@ -103,14 +105,16 @@ done
 regions=() specs=()
 for j in 0 1 2 3; do
   y=$(param_y "$j")
-  letter="12x12+$((E2E_PX + 10))+$((y + 5))" min="30x12+$((E2E_PX + 340))+$y" max="30x12+$((E2E_PX + 375))+$y"
+  e2e_area "${E2E_MIN[j]}"
+  letter="12x12+$((E2E_PX + 10))+$((y + 5))" min="30x12+$E2E_AX+$E2E_AY"
+  e2e_area "${E2E_MAX[j]}"
+  max="30x12+$E2E_AX+$E2E_AY"
   regions+=("$letter" "$min" "$max")
   specs+=("$letter:255,255,255" "$min:255,255,255" "$min:0,0,0" "$max:255,255,255" "$max:0,0,0")
 done
 mapfile -t counts < <(e2e_count_colours "$shot" "${specs[@]}")
-mapfile -t shades < <(convert "$shot" \
-  $(for j in 0 1 2 3; do echo "( -clone 0 -crop 295x16+$((E2E_PX + 30))+$(param_y "$j") )"; done) \
-  -delete 0 -format "%k\n" info:)
+mapfile -t shades < <(e2e_look "$shot" $(for j in 0 1 2 3; do echo "colours ${E2E_SLIDER[j]}"; done) |
+  awk '{ print NF }')
 for j in 0 1 2 3; do
   read -r letter min_white min_dark max_white max_dark <<< "${counts[*]:$((5 * j)):5}"
   [ "$letter" -gt 0 ] || e2e_fail "no letter in parameter row $j"
@@ -128,9 +132,10 @@ letters=$(printf '%s\n' "${sigs[0]}" "${sigs[3]}" "${sigs[6]}" "${sigs[9]}" | so
 [ "${sigs[1]}" != "${sigs[2]}" ] || e2e_fail "the Min and Max boxes look alike"
 
 # Error row: an empty box in its colour, the "Error:" label beside it.
-ERROR_BOX="400x20+$((E2E_PX + 65))+$((E2E_PY + 468))"
+ERROR_BOX=$E2E_ERROR_BOX
+e2e_area "$ERROR_BOX"
 mapfile -t counts < <(e2e_count_colours "$shot" "$ERROR_BOX:64,100,64" "$ERROR_BOX:255,255,255" \
-  "40x10+$((E2E_PX + 18))+$((E2E_PY + 473)):255,255,255" "500x500+500+0:$FOCUS")
+  "40x10+$((E2E_PX + 18))+$((E2E_AY + 5)):255,255,255" "$E2E_PANEL:$FOCUS")
 [ "${counts[0]}" -ge 4000 ] || e2e_fail "the error box is not in (64, 100, 64)"
 [ "${counts[1]}" -eq 0 ] || e2e_fail "the error box is not empty"
 [ "${counts[2]}" -gt 0 ] || e2e_fail "no Error: label"
@@ -138,7 +143,7 @@ mapfile -t counts < <(e2e_count_colours "$shot" "$ERROR_BOX:64,100,64" "$ERROR_B
 
 # --- Typing: a click behind the text of txtExpr0, then "+1" through real keys. The new characters
 # look like the "+" of slot 6's text and the "1" of slot 4's.
-e2e_click $((E2E_PX + 455)) $((E2E_PY + 13))
+e2e_click_behind "${E2E_EXPR[0]}"
 e2e_shot "$E2E_TMP/before_typing.png"
 e2e_type "+1"
 typed_shows() {
@@ -153,10 +158,10 @@ e2e_shot_until "$shot" typed_shows || e2e_fail "txtExpr0 does not show the typed
 # least $2 of its pixels around widget $1, at most $3 in the whole panel.
 outline_around() {
   local n
-  mapfile -t n < <(e2e_count_colours "$shot" "$(around "$1"):$FOCUS" "500x500+500+0:$FOCUS")
+  mapfile -t n < <(e2e_count_colours "$shot" "$(around "$1"):$FOCUS" "$E2E_PANEL:$FOCUS")
   [ "${n[0]}" -ge "$2" ] && [ "${n[1]}" -le "$3" ]
 }
-expr0="400x22+$((E2E_PX + 65))+$((E2E_PY + 4))"  # 18 high as asked, or grown to fit its font
+expr0=${E2E_EXPR[0]}
 e2e_shot "$shot"
 outline_around "$expr0" 800 900 || e2e_fail "no focus outline around txtExpr0 after the click"
 e2e_key Tab
@@ -167,12 +172,12 @@ e2e_chord shift Tab
 e2e_shot_until "$shot" outline_around "${BOLD[0]}" 60 75 || e2e_fail "Shift+Tab did not move the focus back to chkBold0"
 # The parameter rows follow the slot rows: a click on sldvar_0's button gives it the focus, in
 # its own focus colour (192, 192, 64), and Shift+Tab from there goes back to chkBold9.
-slider0="295x16+$((E2E_PX + 30))+$(param_y 0)"
+slider0=${E2E_SLIDER[0]}
 slider_focused() {
   [ "$(e2e_count_colour "$shot" "$(around "$slider0")" 192,192,64)" -ge 500 ] &&
-    [ "$(e2e_count_colour "$shot" 500x500+500+0 "$FOCUS")" -eq 0 ]
+    [ "$(e2e_count_colour "$shot" "$E2E_PANEL" "$FOCUS")" -eq 0 ]
 }
-e2e_click $((E2E_PX + 34)) $(($(param_y 0) + 8))
+e2e_click $(($(param_x 0) + 4)) $(($(param_y 0) + 8))
 e2e_move $((E2E_PX + 490)) $((E2E_PY + 440))
 e2e_shot_until "$shot" slider_focused || e2e_fail "no focus outline in (192, 192, 64) around sldvar_0 after a click"
 e2e_chord shift Tab
@@ -203,13 +208,15 @@ rest_for_tip() {
     echo "panel: screenshots took over 500 ms; the tip at ($x, $y) was not looked at early" >&2
   tip_shown() { [ "$(e2e_diff_count "$shot" "$E2E_TMP/no_tip.png" "$(tip_region "$x" "$y")")" -gt 20 ]; }
   e2e_shot_until "$shot" tip_shown || e2e_fail "no tip after resting at ($x, $y)"
-  convert "$shot" -crop "$(tip_region "$x" "$y")" +repage "$3"
+  TIP=$(signatures "$(tip_region "$x" "$y")")
 }
-min_y=$(($(param_y 0) + 6))
-rest_for_tip $((E2E_PX + 355)) "$min_y" "$E2E_TMP/tip_min.png"
-rest_for_tip $((E2E_PX + 390)) "$min_y" "$E2E_TMP/tip_max.png"
-[ "$(compare -metric AE "$E2E_TMP/tip_min.png" "$E2E_TMP/tip_max.png" null: 2>&1)" != 0 ] ||
-  e2e_fail "the Min and Max tips look alike"
+e2e_area "${E2E_MIN[0]}"
+min_y=$((E2E_AY + 6))
+rest_for_tip $((E2E_AX + 15)) "$min_y"
+tip_min=$TIP
+e2e_area "${E2E_MAX[0]}"
+rest_for_tip $((E2E_AX + 15)) "$min_y"
+[ "$TIP" != "$tip_min" ] || e2e_fail "the Min and Max tips look alike"
 
 # --- Without the skin folder the panel still works: same rows and colours, texts in the boxes,
 # and a click on chkEnable0 switches slot 0 on. The program runs from a folder holding only the
@@ -222,11 +229,11 @@ cp "$E2E_BIN" "$E2E_TMP/bare/curvemill"
 E2E_BIN="$E2E_TMP/bare/curvemill"
 e2e_launch "$E2E_TMP/bare"
 e2e_shot "$shot"
-[ "$(e2e_diff_count "$shot" "$E2E_TMP/skinned.png" 500x500+500+0)" -gt 1000 ] ||
+[ "$(e2e_diff_count "$shot" "$E2E_TMP/skinned.png" "$E2E_PANEL")" -gt 1000 ] ||
   e2e_fail "the panel looks as with its skin: the skin folder was found somewhere else"
 check_slot_rows
 for i in 0 6 9; do shows_text "${EXPR_INSIDE[i]}" || e2e_fail "txtExpr$i shows no text without the skin"; done
-e2e_click $((E2E_PX + 46)) $((E2E_PY + 11))
+e2e_click_enable 0
 e2e_wait_lines 1
 [ "$(e2e_lines)" = 1 ] || e2e_fail "chkEnable0 printed '$(e2e_lines)' without the skin, not 1"
 diagonal() { e2e_colour_near "$shot" 104 396 "${E2E_SLOT_COLOURS[0]}"; }

@@ -11,13 +11,7 @@ shot="$E2E_TMP/shot.png"
 
 # The rows of region $2 (WxH+X+Y) in which some pixel has every channel at least $3, as window
 # rows, one per line.
-inked_rows() {
-  local top=${2##*+}
-  convert "$1" -crop "$2" +repage -depth 8 txt:- |
-    awk -F'[,:() ]+' -v top="$top" -v level="$3" '
-      !/^#/ && $3 >= level && $4 >= level && $5 >= level { inked[$2 + top] = 1 }
-      END { for (r in inked) print r }' | sort -n
-}
+inked_rows() { e2e_look "$1" rows "$2" "$3" | tr ' ' '\n' | sed '/^$/d'; }
 
 # The runs of consecutive rows inked in white in the top-left corner (the grid and its labels
 # are grey), "first last" one per line.
@@ -28,12 +22,7 @@ white_runs() {
 }
 three_lines() { [ "$(white_runs | wc -l)" -eq 3 ]; }
 # The first column inked in white in region $1 (WxH+X+Y), as a window column.
-first_column() {
-  local left=${1#*+}
-  convert "$shot" -crop "$1" +repage -depth 8 txt:- |
-    awk -F'[,:() ]+' -v left="${left%%+*}" '!/^#/ && $3 >= 230 && $4 >= 230 && $5 >= 230 {
-      if (min == "" || $1 < min) min = $1 } END { if (min != "") print min + left; else print "none" }'
-}
+first_column() { e2e_look "$shot" first-column "$1" 230; }
 
 # At (400, 100) the read-out shows X:3.00000000 and Y:3.00000000 below the frame rate.
 e2e_move 400 100
@@ -48,9 +37,8 @@ whole="20x10+1+452" below="20x10+1+462" bottom="20x10+52+490"
 [ -n "$(inked_rows "$shot" "$whole" 60)" ] || e2e_fail "no grid label beside the horizontal line at row 450"
 [ -z "$(inked_rows "$shot" "$below" 60)" ] ||
   e2e_fail "a grid label is taller than the 10 rows from 490 to 499 (inked rows: $(inked_rows "$shot" 20x30+1+452 60 | tr '\n' ' '))"
-convert "$shot" -crop "$whole" +repage "$E2E_TMP/whole.png"
-convert "$shot" -crop "$bottom" +repage "$E2E_TMP/bottom.png"
-[ "$(e2e_diff_count "$E2E_TMP/whole.png" "$E2E_TMP/bottom.png" 20x10+0+0)" -eq 0 ] ||
+mapfile -t labels < <(e2e_look "$shot" hash "$whole" hash "$bottom")
+[ "${labels[0]}" = "${labels[1]}" ] ||
   e2e_fail "the grid label at row 490 is not drawn whole (E2E_KEEP=1 keeps the screenshot)"
 
 # The three white lines: the frame rate drawn at y = 1, X: at y = 10, Y: at y = 20, all at x = 1.

@@ -5,14 +5,12 @@
 # both ends far off.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
-e2e_panel
 
 shot="$E2E_TMP/shot.png"
-row_y() { echo $((E2E_PY + 8 + 30 * $1)); }
 
-# Slot 0 (red, 255,99,71) gets a new text.
+# Slot 0 (red) gets a new text.
 set_slot0() {
-  e2e_click $((E2E_PX + 455)) $(($(row_y 0) + 5))
+  e2e_click_behind "${E2E_EXPR[0]}"
   e2e_key End
   xdotool key --repeat 30 --delay 10 BackSpace
   e2e_type "$1"
@@ -20,16 +18,13 @@ set_slot0() {
 }
 # How many rows from $1 to $2 have a pixel of slot 0's red in columns 248 to 252. The grid's
 # axis is grey there (red = green); the curve's pixels, antialiased or not, are far redder.
-red_rows() {
-  convert "$shot" -crop "5x$(($2 - $1 + 1))+248+$1" +repage -depth 8 txt:- |
-    awk -F'[,:() ]+' '!/^#/ && $3 - $4 > 40 { rows[$2] = 1 } END { print length(rows) }'
-}
+red_rows() { e2e_look "$shot" red-rows "5x$(($2 - $1 + 1))+248+$1" 40; }
 edge_rows() {  # first last: succeeds when every row between them is red
   [ "$(red_rows "$1" "$2")" -eq $(($2 - $1 + 1)) ]
 }
 
 set_slot0 "x>0 ? 1 : 0"
-e2e_click $((E2E_PX + 46)) $(($(row_y 0) + 3))
+e2e_click_enable 0
 e2e_wait_lines 1
 e2e_park
 # The jump at x = 0 rises from row 250 (value 0) to the top of the plot, or falls to its bottom
