@@ -55,10 +55,15 @@ e2e_begin_display() {
 e2e_find_tools() {
   E2E_SHOOTER=${E2E_WINDOW_SHOT:-}
   E2E_LOOK=${E2E_PNG_LOOK:-}
+  E2E_LISTER=${E2E_WINDOW_LIST:-}
   if [ ! -x "$E2E_SHOOTER" ]; then
     E2E_SHOOTER=$E2E_TMP/window_shot
     cc -O2 -o "$E2E_SHOOTER" "$E2E_ROOT/tests/e2e/tools/window_shot.c" -lX11 -lpng ||
       e2e_fail "cannot build the screenshot tool"
+  fi
+  if [ ! -x "$E2E_LISTER" ]; then
+    E2E_LISTER=$E2E_TMP/window_list
+    cc -O2 -o "$E2E_LISTER" "$E2E_ROOT/tests/e2e/tools/window_list.c" -lX11 || e2e_fail "cannot build window_list"
   fi
   if [ ! -x "$E2E_LOOK" ]; then
     E2E_LOOK=$E2E_TMP/png_look
@@ -77,8 +82,12 @@ e2e_find_tools() {
 e2e_load_facts() {
   local facts=${E2E_FACTS:-}
   if [ ! -s "$facts" ]; then
-    local tool=${SOFTWARE_PICTURES:-$(dirname "$E2E_GIVEN_BIN")/tests/software_pictures}
-    [ -x "$tool" ] || e2e_fail "no software_pictures at $tool to tell the panel's facts (set SOFTWARE_PICTURES)"
+    local tool=${SOFTWARE_PICTURES:-}
+    [ -n "$tool" ] || for tool in "$(dirname "$E2E_GIVEN_BIN")" "$(dirname "${E2E_BIN:-.}")"; do
+      tool=$tool/tests/software_pictures
+      [ ! -x "$tool" ] || break
+    done
+    [ -x "$tool" ] || e2e_fail "no software_pictures beside the program to tell the panel's facts (set SOFTWARE_PICTURES)"
     facts=$E2E_TMP/facts.sh
     (cd "$E2E_ROOT" && "$tool" --facts "$facts") || e2e_fail "software_pictures could not tell the panel's facts"
   fi
@@ -105,6 +114,10 @@ e2e_first_frame() {
 e2e_launch() {
   local folder=$1 preload=""
   E2E_OUT="$E2E_TMP/stdout" E2E_ERR="$E2E_TMP/stderr"
+  # What was read of an earlier program's output and frame notes is forgotten.
+  e2e_unfollow OUT
+  e2e_unfollow NOTES
+  E2E_LINE=() E2E_COUNTED_AT=() E2E_COUNTED_N=() E2E_SWAPS_SEEN=0
   if [ -n "${E2E_FRAME_NOTES:-}" ]; then
     [ -f "$E2E_TMP/notes.so" ] || cc -shared -fPIC -o "$E2E_TMP/notes.so" "$E2E_ROOT/scripts/frame-notes.c" -ldl ||
       e2e_fail "cannot build the frame notes"
@@ -149,8 +162,8 @@ e2e_click_enable() { e2e_click_middle "${E2E_ENABLE[$1]}"; }
 # is a time the pointer rests there, for behaviour that depends on time at rest (tips).
 e2e_move() { xdotool mousemove --window "$E2E_WID" "$1" "$2"; [ -z "${3:-}" ] || sleep "$3"; }
 e2e_click() { e2e_move "$1" "$2"; xdotool click 1; }
-e2e_key() { xdotool key --delay 30 "$@"; }
-e2e_type() { xdotool type --delay 30 "$1"; }
+e2e_key() { xdotool key --delay 12 "$@"; }
+e2e_type() { xdotool type --delay 12 "$1"; }
 # A chord held across frames, as a person would press it.
 e2e_chord() { xdotool keydown "$1" sleep 0.05 key "$2" sleep 0.05 keyup "$1"; }
 # Waits until the program has drawn what it was given: two screenshots in a row show the same
@@ -171,21 +184,17 @@ e2e_same_picture_twice() {
   E2E_STILL_LAST=$signature
   return 1
 }
-# How many of the words after $1 equal it, left in E2E_TALLY.
-e2e_tally() {
-  local want=$1 word
-  shift
-  E2E_TALLY=0
-  for word; do [ "$word" != "$want" ] || E2E_TALLY=$((E2E_TALLY + 1)); done
-}
 # Frames presented so far (E2E_FRAME_NOTES).
 e2e_swaps() { e2e_count_swaps; echo "$E2E_SWAPS"; }
-# The same into E2E_SWAPS, without a process: the waits below count 50 times a second.
+# The same into E2E_SWAPS, without a process: the waits below count 50 times a second, and read
+# only the notes written since they last looked (e2e_follow).
 e2e_count_swaps() {
-  local notes=()
-  [ -f "${CURVEMILL_NOTES:-}" ] && mapfile -t notes < "$CURVEMILL_NOTES"
-  e2e_tally swap "${notes[@]/#swap */swap}"
-  E2E_SWAPS=$E2E_TALLY
+  local line
+  E2E_SWAPS=0
+  [ "$BASHPID" != "$$" ] || E2E_SWAPS=${E2E_SWAPS_SEEN:-0}
+  e2e_follow NOTES "${CURVEMILL_NOTES:-}"
+  for line in "${E2E_FOLLOWED[@]}"; do [[ $line != "swap "* ]] || E2E_SWAPS=$((E2E_SWAPS + 1)); done
+  [ "$BASHPID" != "$$" ] || E2E_SWAPS_SEEN=$E2E_SWAPS
 }
 e2e_swapped_since() { e2e_count_swaps; [ "$E2E_SWAPS" -ge "$(($1 + 2))" ]; }
 # Moves the pointer to a place where the picture changes (over the plot the read-out follows the
@@ -225,7 +234,7 @@ e2e_save_as() {
   # GTK is slow in a sanitized build on a busy machine.
   e2e_closed_or_asking() {
     e2e_window_gone "$dialog" && return 0
-    if [ "$(e2e_windows | grep -cvxF -- "$before" || true)" -gt 0 ]; then
+    if e2e_any_new "$before"; then
       xdotool key Return
       before=$(e2e_windows)
     fi
@@ -297,24 +306,57 @@ e2e_poll() { poll_until "$@"; }
 
 # The program's standard output, line ends removed.
 e2e_lines() { tr -d '\r' < "$E2E_OUT"; }
-# The complete lines printed so far, line ends removed, into the array E2E_LINE. The waits below
-# look at the output every 20 ms, several tests at a time, so they read it with the shell's own
-# builtins: forking is dear here, and the pipes of tr, grep and wc in every round made the
-# harness cost more processor time than the program under test.
-e2e_read_lines() {
-  E2E_LINE=()
-  [ -f "$E2E_OUT" ] && mapfile E2E_LINE < "$E2E_OUT"
-  local last=$((${#E2E_LINE[@]} - 1))
-  # A line still being written is not printed yet.
-  [ "$last" -lt 0 ] || [[ ${E2E_LINE[last]} == *$'\n' ]] || unset "E2E_LINE[last]"
-  E2E_LINE=("${E2E_LINE[@]%$'\n'}")
-  E2E_LINE=("${E2E_LINE[@]%$'\r'}")
+# The complete lines of the file $2 written since the last call for the same name $1, line ends
+# removed, into the array E2E_FOLLOWED. The waits look at the program's output and frame notes
+# every 20 ms, several tests at a time, so they read them with the shell's own builtins (forking
+# is dear here: the pipes of tr, grep and wc in every round once made the harness cost more
+# processor time than the program under test), and only what is new: a paste of megabytes is
+# printed on one line. The file stays open between calls; a subshell, whose reads would move that
+# shared offset, reads the whole file on a descriptor of its own instead. A line still being
+# written is not complete yet. e2e_unfollow forgets a file (the program started again).
+e2e_follow() {
+  local name=$1 file=$2 fd line partial
+  E2E_FOLLOWED=()
+  [ -n "$file" ] && [ -f "$file" ] || return 0
+  if [ "$BASHPID" != "$$" ]; then
+    exec {fd}<"$file"
+    partial=""
+  else
+    local fd_var=E2E_FOLLOW_FD_$name partial_var=E2E_FOLLOW_PARTIAL_$name
+    [ -n "${!fd_var:-}" ] || { exec {fd}<"$file"; printf -v "$fd_var" %s "$fd"; }
+    fd=${!fd_var} partial=${!partial_var:-}
+  fi
+  while IFS= read -r -u "$fd" line; do
+    line=$partial$line partial=""
+    E2E_FOLLOWED+=("${line%$'\r'}")
+  done
+  partial+=$line
+  if [ "$BASHPID" != "$$" ]; then exec {fd}<&-; else printf -v "$partial_var" %s "$partial"; fi
 }
-# How many times the line $1 has been printed, left in E2E_COUNTED.
+e2e_unfollow() {
+  local fd_var=E2E_FOLLOW_FD_$1 fd
+  fd=${!fd_var:-}
+  [ -z "$fd" ] || exec {fd}<&-
+  unset "E2E_FOLLOW_FD_$1" "E2E_FOLLOW_PARTIAL_$1"
+}
+# The complete lines printed so far, line ends removed, in the array E2E_LINE. In a subshell the
+# whole output is read again (e2e_follow).
+E2E_LINE=()
+e2e_read_lines() {
+  [ "$BASHPID" = "$$" ] || E2E_LINE=()
+  e2e_follow OUT "${E2E_OUT:-}"
+  E2E_LINE+=("${E2E_FOLLOWED[@]}")
+}
+# How many times the line $1 has been printed, left in E2E_COUNTED. Each text's count so far is
+# kept, so a wait compares only the lines printed since its last look.
+declare -A E2E_COUNTED_AT=() E2E_COUNTED_N=()
 e2e_count_quietly() {
   e2e_read_lines
-  e2e_tally "$1" "${E2E_LINE[@]}"
-  E2E_COUNTED=$E2E_TALLY
+  local key="line:$1" k n
+  k=${E2E_COUNTED_AT[$key]:-0} n=${E2E_COUNTED_N[$key]:-0}
+  for ((; k < ${#E2E_LINE[@]}; ++k)); do [[ ${E2E_LINE[k]} != "$1" ]] || n=$((n + 1)); done
+  E2E_COUNTED_AT[$key]=$k E2E_COUNTED_N[$key]=$n
+  E2E_COUNTED=$n
 }
 # Waits until a line equal to $1 has been printed.
 e2e_printed() { e2e_count_quietly "$1"; [ "$E2E_COUNTED" -gt 0 ]; }
@@ -388,21 +430,30 @@ e2e_deadline() { echo $(( $(poll_now_us) + $(poll_seconds_us "$1") )); }
 e2e_in_time() { [ "$(poll_now_us)" -lt "$1" ]; }
 
 # Other windows (dialogs, message boxes). Ids of the visible windows now, one per line. A look
-# costs three processes; the waits below look every 50 ms.
-e2e_windows() { xdotool search --all --onlyvisible --name '' 2>/dev/null | sort || true; }
+# costs one small process (tests/e2e/tools/window_list.c); the waits below look every 50 ms.
+e2e_windows() { "$E2E_LISTER" ids 2>/dev/null || true; }
+# Whether the id $1 is among the lines of $2.
+e2e_listed() { [[ $'\n'$2$'\n' == *$'\n'$1$'\n'* ]]; }
+# Whether a window is visible now that is not among the lines of $1 (from e2e_windows).
+e2e_any_new() {
+  local wid
+  for wid in $(e2e_windows); do e2e_listed "$wid" "$1" || return 0; done
+  return 1
+}
 # Waits for a visible window that is not the program's main window nor in the list $1 (from
 # e2e_windows), larger than GTK's 1x1 helper windows and, when $2 is given, with a name matching
 # the pattern $2. Leaves its id in E2E_FOUND. $3 names the window in the failure message.
 e2e_new_window() {
-  local wid size
-  for wid in $(e2e_windows); do
-    grep -qxF -- "$wid" <<< "$E2E_KNOWN" && continue
-    [ -z "$2" ] || xdotool getwindowname "$wid" 2>/dev/null | grep -qE -- "$2" || continue
-    size=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: //p')
-    [ -n "$size" ] && [ "$size" != 1x1 ] || continue
+  local wid size name windows
+  windows=$("$E2E_LISTER" 2>/dev/null || true)
+  while read -r wid size name; do
+    [ -n "$wid" ] || continue
+    e2e_listed "$wid" "$E2E_KNOWN" && continue
+    [ -z "$2" ] || [[ $name =~ $2 ]] || continue
+    [ "$size" != 1x1 ] || continue
     E2E_FOUND=$wid
     return 0
-  done
+  done <<< "$windows"
   e2e_alive || e2e_fail "the program exited while $1 was awaited"
   return 1
 }
@@ -413,11 +464,11 @@ e2e_wait_window() {
 }
 # Waits until the window $1 is no longer on screen (a dialog answered on a loaded machine, or in a
 # sanitized build, can take several seconds to go).
-e2e_window_gone() { ! e2e_windows | grep -qxF -- "$1"; }
+e2e_window_gone() { ! e2e_listed "$1" "$(e2e_windows)"; }
 e2e_wait_closed() { POLL_EVERY=0.05 e2e_poll 15 e2e_window_gone "$1" || e2e_fail "the window $1 stayed open"; }
 # Waits until the window $1 has the keyboard focus (nobody else gives it when there is no window
 # manager; the program's dialogs take it themselves once mapped).
-e2e_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
+e2e_has_focus() { [ "$("$E2E_LISTER" focus 2>/dev/null || true)" = "$1" ]; }
 e2e_wait_focus() { POLL_EVERY=0.05 e2e_poll 5 e2e_has_focus "$1" || e2e_fail "the window $1 never got the keyboard focus"; }
 
 # The CLIPBOARD selection of the test's display, seen from another program.
