@@ -119,13 +119,18 @@ e2e_launch() {
   e2e_unfollow NOTES
   E2E_LINE=() E2E_COUNTED_AT=() E2E_COUNTED_N=() E2E_SWAPS_SEEN=0
   if [ -n "${E2E_FRAME_NOTES:-}" ]; then
-    [ -f "$E2E_TMP/notes.so" ] || cc -shared -fPIC -o "$E2E_TMP/notes.so" "$E2E_ROOT/scripts/frame-notes.c" -ldl ||
-      e2e_fail "cannot build the frame notes"
+    # CTest names the library the build made; a test run by hand builds its own.
+    local notes=${E2E_FRAME_NOTES_LIB:-}
+    if [ ! -f "$notes" ]; then
+      notes=$E2E_TMP/notes.so
+      [ -f "$notes" ] || cc -shared -fPIC -o "$notes" "$E2E_ROOT/scripts/frame-notes.c" -ldl ||
+        e2e_fail "cannot build the frame notes"
+    fi
     export CURVEMILL_NOTES="$E2E_TMP/notes"
     : >"$CURVEMILL_NOTES"
     # A sanitized build wants its runtime loaded before any other preloaded library.
     preload=$(ldd "$E2E_BIN" | awk '/libasan/ { print $3 }')
-    preload="${preload:+$preload }$E2E_TMP/notes.so"
+    preload="${preload:+$preload }$notes"
   fi
   # The program gets none of the harness's own descriptors (the pause pipe).
   ( cd "$folder" && exec {POLL_PAUSE_FD}<&- && eval "${E2E_REDIRECT:-}" && if [ -n "$preload" ]; then export LD_PRELOAD="$preload"; fi &&
