@@ -47,17 +47,25 @@ e2e_wait_exit
 # program's own line and status 1. (Lower, the OpenGL context cannot be made, which also ends with
 # a line and status 1; at some limits Mesa's renderer itself crashes or stalls while the context
 # is made, before the program draws anything: those runs are only noted.) AddressSanitizer
-# reserves terabytes of address space for itself, so a sanitized build is not tried.
+# reserves terabytes of address space for itself, so a sanitized build is not tried. The runs are
+# started together: a run that has room goes on until the 8 s are up, and one after the other
+# they took most of the test's time.
 if grep -q __asan_init "$E2E_BIN"; then
   echo "SKIPPED the memory limit: a sanitized build cannot run under ulimit -v" >&2
 else
-  out_of_memory=0
-  for limit in 240000 250000 260000 270000 280000 290000 300000; do
-    status=0
-    ( cd "$E2E_ROOT" && ulimit -v "$limit" && exec timeout -s KILL 8 "$E2E_BIN" ) >/dev/null 2>"$E2E_TMP/memory-err" || status=$?
-    ! grep -q 'terminate called' "$E2E_TMP/memory-err" ||
-      e2e_fail "under ulimit -v $limit: $(grep -A1 'terminate called' "$E2E_TMP/memory-err" | tr '\n' ' ')"
-    last=$(tail -n 1 "$E2E_TMP/memory-err")
+  out_of_memory=0 limits=(240000 250000 260000 270000 280000 290000 300000) runs=()
+  for limit in "${limits[@]}"; do
+    ( cd "$E2E_ROOT" && exec {POLL_PAUSE_FD}<&- && ulimit -v "$limit" && exec timeout -s KILL 8 "$E2E_BIN" ) \
+      >/dev/null 2>"$E2E_TMP/memory-err-$limit" &
+    runs+=($!)
+    e2e_track $!
+  done
+  for k in "${!limits[@]}"; do
+    limit=${limits[k]} status=0
+    wait "${runs[k]}" || status=$?
+    ! grep -q 'terminate called' "$E2E_TMP/memory-err-$limit" ||
+      e2e_fail "under ulimit -v $limit: $(grep -A1 'terminate called' "$E2E_TMP/memory-err-$limit" | tr '\n' ' ')"
+    last=$(tail -n 1 "$E2E_TMP/memory-err-$limit")
     if [ "$status" -eq 1 ] && [ "$last" = "curvemill: out of memory" ]; then
       out_of_memory=$((out_of_memory + 1))
     elif [ "$status" -ne 1 ] || [[ $last != "curvemill: "* ]]; then
