@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "platform/DescriptorHeadroom.h"
+#include "platform/FileSave.h"
 #include "platform/StandardStreams.h"
 #include "desktop/WindowIcon.h"
 #include "desktop/GlCanvas.h"
@@ -44,6 +45,8 @@ int RunPlotter(int argc, char** argv) {
 int main(int argc, char** argv) {
     plat::SecureStandardStreams();
     plat::RaiseOpenFileLimit();
+    // A save past `ulimit -f` fails like a full disk instead of ending the program.
+    plat::FailWritesPastTheSizeLimit();
     // Memory running out anywhere (the first frame's drawing buffers, a huge paste) ends the
     // program with one clear line, as a missing display does, rather than an abort.
     try {

@@ -2,8 +2,9 @@
 # The process's limits set low with ulimit. With room for only a few more open files, Ctrl+P and
 # F1 do not start a dialog (GTK would end the process at the first icon it cannot open): one line
 # on standard error says so and the program goes on. A soft limit below the hard one is raised at
-# start-up, so there the dialog opens. With too little memory for the first frame the program
-# ends with one line and status 1, never an abort.
+# start-up, so there the dialog opens. A save past the file size limit fails and the program goes
+# on. With too little memory for the first frame the program ends with one line and status 1,
+# never an abort.
 source "$(dirname "$0")/lib.sh"
 e2e_begin_display "$1"
 
@@ -38,6 +39,31 @@ xdotool key Escape
 e2e_wait_closed "$dialog"
 e2e_checkpoint 'x*x'
 ! grep -q '^no dialog: ' "$E2E_ERR" || e2e_fail "the soft limit was not raised: $(cat "$E2E_ERR")"
+e2e_key Escape
+e2e_wait_exit
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
+
+# A file size limit of 2 KiB, below any saved plot's size: a save over a file and to a new name
+# fail as on a full disk, with nothing printed, the old file kept and nothing left beside it, and
+# the program goes on (the kernel's SIGXFSZ would end it).
+limited="$E2E_TMP/limited"
+mkdir -p "$limited"
+printf 'old contents\n' > "$limited/plot.png"
+cp "$limited/plot.png" "$E2E_TMP/limited-before.png"
+E2E_REDIRECT="ulimit -f 2" e2e_launch "$E2E_ROOT"
+E2E_MARKS=0
+e2e_click 950 43
+for name in plot.png new.png; do
+  e2e_save_as "$limited/$name"
+  if e2e_gone; then
+    e2e_wait_exit
+    e2e_fail "saving $name past the file size limit ended the program with status $E2E_STATUS, leaving: $(cd "$limited" && ls -A | xargs)"
+  fi
+  e2e_checkpoint 'x*x'
+done
+[ "$(e2e_count Saved)" -eq 0 ] || e2e_fail "Saved printed past the file size limit"
+cmp -s "$limited/plot.png" "$E2E_TMP/limited-before.png" || e2e_fail "the old file changed past the file size limit"
+[ "$(cd "$limited" && ls -A | xargs)" = plot.png ] || e2e_fail "left beside the old file: $(cd "$limited" && ls -A | xargs)"
 e2e_key Escape
 e2e_wait_exit
 [ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS"
