@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 
 allowed=' A-Za-z0-9<>?:.,+*/^()_%-'
-box_x=950 box_y=13  # slot 0's expression box
+e2e_area "${E2E_EXPR[0]}"; box_x=$((E2E_AX + E2E_AW - 10)) box_y=$((E2E_AY + E2E_AH / 2))  # slot 0's expression box
 
 # Serves a file's bytes as the CLIPBOARD selection of the test's display.
 clip_put_file() {

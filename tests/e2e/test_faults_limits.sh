@@ -52,7 +52,7 @@ printf 'old contents\n' > "$limited/plot.png"
 cp "$limited/plot.png" "$E2E_TMP/limited-before.png"
 E2E_REDIRECT="ulimit -f 2" e2e_launch "$E2E_ROOT"
 E2E_MARKS=0
-e2e_click 950 43
+e2e_click_behind "${E2E_EXPR[1]}"
 for name in plot.png new.png; do
   e2e_save_as "$limited/$name"
   if e2e_gone; then
