@@ -39,16 +39,17 @@ TEST(FarViewPictures, AStormAtTheWidestViewLeavesAViewThatRBringsBack) {
     look::Screen screen;
     for (int slot = 0; slot < 10; ++slot) screen.SwitchSlot(slot);
     ASSERT_EQ(screen.Lines().size(), 10u);
-    // Down held over the plot until the scale stops growing: nine hundred frames.
+    // The widest view: the start scale grown by the zoom's step of 1.1 while the next step stays
+    // finite, where holding Down gets after nine hundred frames (tests/app/WildInputTest.cpp holds
+    // it; drawn here, they would cost seconds). Down held there changes nothing.
+    float widest = 5.0f;
+    while (std::isfinite(1.1f * widest)) widest = 1.1f * widest;
+    screen.app->Graph.Scale = widest;
     screen.rig.input.MoveTo(250, 250);
     screen.rig.input.Press(plat::vk::Down);
-    float before = 0.0f;
-    for (int k = 0; k < 2000 && screen.app->Graph.Scale != before; ++k) {
-        before = screen.app->Graph.Scale;
-        screen.Frame();
-    }
+    screen.Frames(3);
     screen.rig.input.Release(plat::vk::Down);
-    ASSERT_GT(screen.app->Graph.Scale, 1e37f);
+    ASSERT_EQ(screen.app->Graph.Scale, widest);
 
     // A storm: presses and releases, wheel bursts both ways, Up and Down held and let go, the
     // pointer anywhere on the screen, on the panel and on the plot (fixed seed).
