@@ -40,7 +40,6 @@ private:
 
 void tEval::EvalDraw() {
     gfx::Canvas& canvas = canvas_;
-    txtError_.SetText("");
 
     // All pixel arithmetic is single precision, one rounding per operation in the order
     // written, so that the curves land on the same pixels as the grid's mapping.
@@ -73,6 +72,9 @@ void tEval::EvalDraw() {
             try {
                 v = parser.Eval();
             } catch (const TmuParserException& e) {
+                // The Error box is set once a frame, never cleared and set again: the same long
+                // message again is then no change of the frame's state, and a still picture
+                // showing it stays still.
                 txtError_.SetText("f" + std::to_string(i) + ": " + e.message);
                 return;  // the restorer leaves the drawing state as every step must
             }
@@ -89,4 +91,5 @@ void tEval::EvalDraw() {
             prevY = py;
         }
     }
+    txtError_.SetText("");
 }

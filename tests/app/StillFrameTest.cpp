@@ -134,6 +134,15 @@ TEST_F(StillFrameTest, EachInputChangedAloneBringsADrawnFrameWithAnotherPicture)
     }
 }
 
+TEST_F(StillFrameTest, ALongErrorMessageLeavesTheStillPictureStill) {
+    // The library's message names the unknown token whole, so it is over 4,096 characters long:
+    // the Error box's text is then compared by its stamp, not its content.
+    exprs().Expr[0] = "x+" + std::string(5000, 'q');
+    Frames(4);
+    ASSERT_GT(gui().txtError->GetText().size(), 4096u);
+    for (int k = 0; k < 5; ++k) EXPECT_FALSE(Drawn()) << "frame " << k;
+}
+
 TEST_F(StillFrameTest, FramesShownAgainAreCountedInTheFrameRate) {
     // 100 frames a second by the clock, only the first few of them drawn.
     int drawn = 0;
