@@ -42,7 +42,7 @@ App::App(plat::Platform& platform)
       Kit(platform.canvas, platform.input, platform.clock),
       Gui(platform, PanelFont.get(), SmallFont.get(), SlotColors, Graph, Exprs),
       Graph(platform.canvas, PanelFont.get(), Gui.Mx, Gui.My),
-      Exprs(platform.canvas, Graph, SlotColors, Gui.txtExpr, *Gui.txtError, tGui::Parameters()) {}
+      Exprs(platform.canvas, platform.clock, Graph, SlotColors, Gui.txtExpr, *Gui.txtError, tGui::Parameters()) {}
 
 bool App::Frame() {
     plat::Input& input = platform_.input;

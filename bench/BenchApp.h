@@ -14,6 +14,14 @@ namespace bench {
 // from wherever they are started, so the process moves to the source tree once.
 void EnterResourceFolder();
 
+// The real clock for everything but the tracer's budget: it reads no processor time, so no
+// tracing pass is ever cut short and every frame traces its curves whole, which is the work the
+// benchmarks compare with bare evaluation (the budget itself is measured on its own).
+class WholeTraceClock : public fake::SteadyClock {
+public:
+    std::uint64_t ThreadMicros() override { return 0; }
+};
+
 class BenchApp {
 public:
     // Over the counting canvas, which draws nothing.
@@ -42,7 +50,7 @@ private:
     // Nothing happens unless a benchmark scripts it: no keys, no buttons, no wheel, no close; no
     // dialog answers, and what the program prints is kept.
     fake::Services services_;
-    fake::SteadyClock clock_;
+    WholeTraceClock clock_;
     plat::Platform platform_;
     std::unique_ptr<app::App> app_;
 };

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "expr/EvalFixture.h"
+#include "expr/TraceBudget.h"
 #include "platform/Keys.h"
 
 namespace {
@@ -141,6 +143,21 @@ TEST_F(StillFrameTest, ALongErrorMessageLeavesTheStillPictureStill) {
     Frames(4);
     ASSERT_GT(gui().txtError->GetText().size(), 4096u);
     for (int k = 0; k < 5; ++k) EXPECT_FALSE(Drawn()) << "frame " << k;
+}
+
+TEST_F(StillFrameTest, FramesFollowEachOtherUntilTracingIsDoneThenTheyStandStill) {
+    // Slot 4's values cost a millisecond each: half a second to trace, several passes.
+    evaltest::Charger charger{&rig.clock, 1};
+    for (auto& parser : exprs().Parser) parser->DefineFun1("cost", evaltest::Charge, &charger, false);
+    Frames(4);
+    ASSERT_FALSE(Drawn());
+    exprs().Expr[4] = evaltest::CostlyTerms(1000);
+    const int passes = 500 * 1000 / static_cast<int>(TraceBudget::kMicrosPerPass + 3000);
+    int drawn = 0;
+    while (drawn < 4 * passes && Drawn()) ++drawn;
+    EXPECT_GE(drawn, passes) << "frames were taken for still while the curve was unfinished";
+    EXPECT_LT(drawn, 4 * passes) << "the picture never stood still";
+    for (int k = 0; k < 5; ++k) EXPECT_FALSE(Drawn()) << "frame " << k << " after tracing was done";
 }
 
 TEST_F(StillFrameTest, FramesShownAgainAreCountedInTheFrameRate) {
