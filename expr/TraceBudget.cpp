@@ -7,7 +7,7 @@ TraceBudget::TraceBudget(plat::Clock& clock, const EvaluationMeter& meter)
       nextReading_(meter.steps + kStepsBetweenReadings),
       parses_(meter.parses) {}
 
-bool TraceBudget::Left() {
+bool TraceBudget::LeftAfterReading() {
     if (spent_) return false;
     if (meter_.parses != parses_) {
         parses_ = meter_.parses;

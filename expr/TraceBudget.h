@@ -38,9 +38,16 @@ public:
     // library that takes up to a second or two for the longest texts. The pass's time counts
     // anew after a parse, so a committed text is drawn in the frame that parses it, as it
     // always was; only evaluation is shared out.
-    bool Left();
+    bool Left() {
+        // Asked before every value, most of them costing a few nanoseconds: the usual answer is
+        // given here, without a call.
+        if (!spent_ && meter_.steps < nextReading_ && meter_.parses == parses_) return true;
+        return LeftAfterReading();
+    }
 
 private:
+    bool LeftAfterReading();
+
     plat::Clock& clock_;
     const EvaluationMeter& meter_;
     std::uint64_t start_;

@@ -183,7 +183,8 @@ double TmuParser::Eval() {
     const bool parsing = !compiled_;
     try {
         const double value = parser_->Eval();
-        CountEvaluation(parsing);
+        if (parsing) NoteCompiled();
+        if (meter_) meter_->steps += steps_;
         MarkParsed();
         return value;
     } catch (const mu::ParserError& e) {
@@ -196,20 +197,17 @@ double TmuParser::Eval() {
     } catch (...) {
         // Raised by a bound function (a slot's error or cycle): the text had parsed, and its
         // assignments before the call have been made.
-        CountEvaluation(parsing);
+        if (parsing) NoteCompiled();
+        if (meter_) meter_->steps += steps_;
         MarkParsed();
         throw;
     }
 }
 
-void TmuParser::CountEvaluation(bool parsing) {
-    if (parsing) {
-        compiled_ = true;
-        steps_ = parser_->GetByteCode().GetSize();
-    }
-    if (!meter_) return;
-    meter_->steps += steps_;
-    if (parsing) ++meter_->parses;
+void TmuParser::NoteCompiled() {
+    compiled_ = true;
+    steps_ = parser_->GetByteCode().GetSize();
+    if (meter_) ++meter_->parses;
 }
 
 void TmuParser::MarkParsed() {

@@ -89,9 +89,8 @@ private:
     // The held text got through the library's parse (its evaluation may still raise an error of
     // a bound function).
     void MarkParsed();
-    // Counts an evaluation that has got through the library's parse, parsing first when
-    // `parsing`.
-    void CountEvaluation(bool parsing);
+    // The library has just parsed the held text into a compiled form.
+    void NoteCompiled();
 
     std::unique_ptr<mu::Parser> parser_;
     bool holdsText_ = false;           // false until the first SetExpr
