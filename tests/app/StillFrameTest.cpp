@@ -2,7 +2,6 @@
 // Every input a frame is made from, changed on its own, must bring a drawn frame with a
 // different picture; and the frames shown again must still be counted and still take input.
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,22 +11,6 @@
 #include "platform/Keys.h"
 
 namespace {
-
-using fake::DrawCall;
-
-// A drawing record as text: every call with its place, text, image and the state parts that show.
-std::string Picture(const std::vector<DrawCall>& calls) {
-    std::ostringstream out;
-    for (const DrawCall& c : calls) {
-        const gfx::DrawState& s = c.state;
-        out << c.op << ' ' << c.x1 << ' ' << c.y1 << ' ' << c.x2 << ' ' << c.y2 << ' ' << c.lastPixel << " '"
-            << c.text << "' " << s.r << ',' << s.g << ',' << s.b << ' ' << s.alpha << ' ' << s.blend << ' '
-            << s.lineWidth << ' ' << s.font << ' ' << s.clip.x << ',' << s.clip.y << ',' << s.clip.w << ','
-            << s.clip.h << ' ' << c.image << ' ' << c.source.x << ',' << c.source.y << ',' << c.source.w << ','
-            << c.source.h << '\n';
-    }
-    return out.str();
-}
 
 class StillFrameTest : public AppTest {
 protected:
@@ -50,7 +33,7 @@ protected:
             return false;
         }
         EXPECT_FALSE(rig.canvas.calls.empty());
-        last = Picture(rig.canvas.calls);
+        last = RecordText(rig.canvas.calls);
         return true;
     }
 
@@ -65,7 +48,7 @@ TEST_F(StillFrameTest, AStillPictureIsShownAgainWithoutEvaluatingOrDrawing) {
     rig.canvas.keepsPicture = false;
     const int printed = static_cast<int>(rig.out.lines.size());
     Frames(4);
-    const std::string still = Picture(rig.canvas.calls);
+    const std::string still = RecordText(rig.canvas.calls);
     rig.canvas.keepsPicture = true;
     EXPECT_FALSE(Drawn());
     rig.canvas.keepsPicture = false;

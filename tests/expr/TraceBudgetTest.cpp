@@ -4,7 +4,6 @@
 // their first pass.
 #include <cstdint>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,19 +11,6 @@
 #include "expr/TraceBudget.h"
 
 namespace {
-
-using fake::DrawCall;
-
-// The tracer's drawing calls as text: place, width, colour and clip of each.
-std::string Describe(const std::vector<DrawCall>& calls) {
-    std::ostringstream out;
-    for (const DrawCall& c : calls) {
-        const gfx::DrawState& s = c.state;
-        out << c.op << ' ' << c.x1 << ' ' << c.y1 << ' ' << c.x2 << ' ' << c.y2 << ' ' << c.lastPixel << ' ' << s.r
-            << ',' << s.g << ',' << s.b << ' ' << s.lineWidth << ' ' << s.clip.w << '\n';
-    }
-    return out.str();
-}
 
 using evaltest::Charge;
 using evaltest::Charger;
@@ -51,7 +37,7 @@ protected:
         const std::uint64_t before = rig.clock.threadMicros;
         Trace();
         if (charged) *charged = rig.clock.threadMicros - before;
-        return {Describe(Curve()), ErrorText()};
+        return {RecordText(Curve()), ErrorText()};
     }
     // What one pass draws when nothing costs any time. Call it with the inputs changed from those
     // of the last pass, or after a pass that finished everything there was: it must start
