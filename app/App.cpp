@@ -44,7 +44,7 @@ App::App(plat::Platform& platform)
            platform.args.empty() ? std::string() : platform.args[0]},
           PanelFont.get(), SmallFont.get(), SlotColors, Graph, Exprs),
       Graph(platform.canvas, PanelFont.get(), Gui.Mx, Gui.My),
-      Exprs(platform.canvas, Graph, SlotColors, Gui.txtExpr, *Gui.txtError, tGui::Parameters()) {}
+      Exprs(platform.canvas, platform.clock, Graph, SlotColors, Gui.txtExpr, *Gui.txtError, tGui::Parameters()) {}
 
 bool App::Frame() {
     plat::Input& input = platform_.input;

@@ -10,6 +10,9 @@ void App::CaptureState(kit::StateKey& key) const {
         key.Add(Exprs.Enable[i]);
         key.Add(Exprs.Bold[i]);
     }
+    // A frame whose tracing stopped before the curves were finished leaves the rest to the
+    // next one: it is never a still frame.
+    key.Add(static_cast<std::uint64_t>(Exprs.PassesCut()));
     for (const double* p : tGui::Parameters()) key.Add(*p);
     for (const std::vector<int>& rgb : SlotColors)
         for (int c : rgb) key.Add(c);
