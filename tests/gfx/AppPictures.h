@@ -1,21 +1,32 @@
 #pragma once
-// The whole application drawing through the software executor: its frames as the window would
-// show them, with scripted input and the fake clock, and no display.
+// The whole application drawing through the drawing engine, with scripted input and the fake
+// clock: by default through the software executor, its frames as the window would show them with
+// no display; or through any executor of a 1000 by 500 picture.
 #include <memory>
 #include <string>
 
 #include "app/App.h"
-#include "gfx/SoftwareCanvas.h"
+#include "gfx/RetainedCanvas.h"
+#include "gfx/SoftwareExecutor.h"
 #include "support/Fakes.h"
 
 struct AppPictures {
     explicit AppPictures(bool keepsPicture = true)
-        : canvas(1000, 500, keepsPicture),
+        : software(std::make_unique<gfx::SoftwareExecutor>(1000, 500, keepsPicture)),
+          canvas(*software),
           platform{canvas, rig.input, rig.clock, rig.out, rig.dialogs, rig.clipboards, {"/opt/curvemill/curvemill"}},
           app(std::make_unique<app::App>(platform)) {
-        // The pointer away from the window, as the picture tests leave it: no read-out.
-        rig.input.MoveTo(-100, -100);
+        Start();
     }
+    explicit AppPictures(gfx::Executor& executor)
+        : canvas(executor),
+          platform{canvas, rig.input, rig.clock, rig.out, rig.dialogs, rig.clipboards, {"/opt/curvemill/curvemill"}},
+          app(std::make_unique<app::App>(platform)) {
+        Start();
+    }
+    // What the software executor's window shows.
+    const gfx::Image& Shown() const { return software->Shown(); }
+
     // One frame, 1/60 s after the last.
     void Frame() {
         rig.clock.Advance(16);
@@ -45,8 +56,15 @@ struct AppPictures {
         Frames(2);
     }
 
+    std::unique_ptr<gfx::SoftwareExecutor> software;  // when drawing through it
     fake::Rig rig;
-    gfx::SoftwareCanvas canvas;
+    gfx::RetainedCanvas canvas;
     plat::Platform platform;
     std::unique_ptr<app::App> app;
+
+private:
+    void Start() {
+        // The pointer away from the window, as the picture tests leave it: no read-out.
+        rig.input.MoveTo(-100, -100);
+    }
 };

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         AppPictures pictures;
         pictures.Reach(view);
         const std::string path = std::string(argv[1]) + "/" + view + ".png";
-        if (!gfx::WritePng(pictures.canvas.Shown(), path, 1)) {
+        if (!gfx::WritePng(pictures.Shown(), path, 1)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
