@@ -27,6 +27,32 @@ Image BlackPicture(int width, int height) {
     return image;
 }
 
+// The texel nearest to texture coordinate (u, v).
+void Nearest(const Image& texture, float u, float v, std::uint8_t out[4]) {
+    const int column = std::clamp(int(std::floor(u * texture.width)), 0, texture.width - 1);
+    const int row = std::clamp(int(std::floor(v * texture.height)), 0, texture.height - 1);
+    std::memcpy(out, &texture.rgba[(size_t(row) * texture.width + column) * 4], 4);
+}
+
+// Between the four texels nearest to texture coordinate (u, v), as the renderer weighs them: the
+// position to 1/256 of a texel, the texture's edge repeated beyond it, and each mix rounded to
+// the nearest.
+void Linear(const Image& texture, float u, float v, std::uint8_t out[4]) {
+    auto split = [](float coordinate, int size, int& first, int& second, int& weight) {
+        const int fixed = int(std::lround(double(coordinate * float(size)) * 256.0)) - 128;
+        weight = fixed & 255;
+        first = std::clamp(fixed >> 8, 0, size - 1);
+        second = std::clamp((fixed >> 8) + 1, 0, size - 1);
+    };
+    int x0, x1, wx, y0, y1, wy;
+    split(u, texture.width, x0, x1, wx);
+    split(v, texture.height, y0, y1, wy);
+    auto at = [&](int x, int y, int k) { return int(texture.rgba[(size_t(y) * texture.width + x) * 4 + k]); };
+    auto lerp = [](int a, int b, int w) { return (a * 256 + (b - a) * w + 128) >> 8; };
+    for (int k = 0; k < 4; ++k)
+        out[k] = std::uint8_t(lerp(lerp(at(x0, y0, k), at(x1, y0, k), wx), lerp(at(x0, y1, k), at(x1, y1, k), wx), wy));
+}
+
 }  // namespace
 
 SoftwareExecutor::SoftwareExecutor(int width, int height, bool keepsPicture)
@@ -136,18 +162,20 @@ void SoftwareExecutor::Textured(const DisplayList& list, const Command& c, const
         const Quad& uv = list.textured[q].uv;
         const Rect r = FilledPixels(at.x0, at.y0, at.x1, at.y1, clip);
         for (int j = r.y; j < r.Bottom(); ++j) {
-            // The texel nearest to the pixel's centre, its coordinate interpolated across the quad.
+            // The texture coordinate at the pixel's centre, interpolated across the quad.
             const float tv = uv.y0 + (float(j) + 0.5f - at.y0) / (at.y1 - at.y0) * (uv.y1 - uv.y0);
-            const int row = std::clamp(int(std::floor(tv * texture.height)), 0, texture.height - 1);
             for (int i = r.x; i < r.Right(); ++i) {
                 const float tu = uv.x0 + (float(i) + 0.5f - at.x0) / (at.x1 - at.x0) * (uv.x1 - uv.x0);
-                const int column = std::clamp(int(std::floor(tu * texture.width)), 0, texture.width - 1);
-                const std::uint8_t* t = &texture.rgba[(size_t(row) * texture.width + column) * 4];
                 // The texel tinted by the colour, alpha-blended.
-                const int a = Mul255(t[3], c.key.rgba[3]);
+                std::uint8_t t[4];
+                if (c.key.smooth) Linear(texture, tu, tv, t);
+                else Nearest(texture, tu, tv, t);
+                unsigned char tinted[4];
+                for (int k = 0; k < 4; ++k) tinted[k] = std::uint8_t(Mul255(t[k], c.key.rgba[k]));
+                const int a = tinted[3];
                 std::uint8_t* p = PixelAt(back_, i, j);
                 for (int k = 0; k < 3; ++k)
-                    p[k] = std::uint8_t(std::min(255, Mul255(Mul255(t[k], c.key.rgba[k]), a) + Mul255(p[k], 255 - a)));
+                    p[k] = std::uint8_t(std::min(255, Mul255(tinted[k], a) + Mul255(p[k], 255 - a)));
             }
         }
     }
