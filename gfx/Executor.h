@@ -6,17 +6,24 @@
 // and fonts' glyph textures reach it inside the plan, by their Image::id, each time they are drawn.
 //
 // Usage:
-//     struct MyExecutor : gfx::Executor { ... };   // the five calls below
+//     struct MyExecutor : gfx::Executor { ... };  // Traits and the four calls below
 //     MyExecutor executor(width, height);
-//     gfx::RetainedCanvas canvas(executor);         // asks Traits() once, here
-//     canvas.Cls(); canvas.DrawLine(...); ...        // the application draws
-//     canvas.Flip(0);                                // Execute, Damaged, Present as needed
+//     gfx::RetainedCanvas canvas(executor);        // asks Traits() once, here
+//     canvas.Cls(); canvas.DrawLine(...); ...       // the application draws
+//     canvas.Flip(0);                               // Damaged, Execute, Present as needed
 //
-// A frame makes these calls, in this order (a still frame none but Damaged):
-//     Execute(list, plan)   once or more, each a self-contained part of the frame, in order
-//     ReadPixels(area)      when the application reads the picture (after Execute)
-//     Damaged()             once, when the frame ends or is repeated
-//     Present(parts)        when there is anything to show
+// An executor that shows a picture in memory (a browser's canvas) can draw through the software
+// executor (gfx/SoftwareExecutor.h), handing it Execute, ReadPixels and Present, and copy the
+// parts presented from its Shown() picture. A new executor can be checked against the software
+// one by playing the same plans to both (tests/desktop/ExecutorsAgreeTest.cpp does so for the
+// OpenGL executor).
+//
+// The canvas makes these calls (a still frame makes none but Damaged):
+//     Execute(list, plan)   once or more a frame, each a self-contained part of it, in order:
+//                           at Flip, and before a read for what was recorded so far
+//     ReadPixels(area)      when the application reads the picture (GrabPixmap)
+//     Damaged()             once at Flip, before the frame's last parts, and at a repeated frame
+//     Present(parts)        at Flip, last, when there is anything to show
 //
 // Execute draws plan.steps in order (gfx/FramePlanner.h says what each kind of step draws) into the
 // picture being drawn, the back buffer. The steps refer to list.commands; only clears and textured

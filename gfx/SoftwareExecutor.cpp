@@ -122,7 +122,7 @@ void SoftwareExecutor::Execute(const DisplayList& list, const DrawingPlan& plan)
         switch (step.kind) {
             case StepKind::Clear: Fill(clip, list.commands[step.command].key.rgba); break;
             case StepKind::Textured: Textured(list, list.commands[step.command], clip); break;
-            case StepKind::Layer: Layer(plan, step); break;
+            case StepKind::Layer: Layer(plan, step, clip); break;
             case StepKind::Background:
                 for (size_t i = step.from; i < step.end; ++i)
                     Fill(Intersect(plan.backgroundRects[i], clip), list.commands[step.command].key.rgba);
@@ -138,8 +138,7 @@ void SoftwareExecutor::Fill(const Rect& area, const unsigned char rgb[3]) {
 
 // A layer's pieces: premultiplied pixels of the atlas, one for one, laid with (1, 1 - source
 // alpha).
-void SoftwareExecutor::Layer(const DrawingPlan& plan, const Step& step) {
-    const Rect clip = Intersect(step.clip, Rect{0, 0, width_, height_});
+void SoftwareExecutor::Layer(const DrawingPlan& plan, const Step& step, const Rect& clip) {
     for (size_t q = step.from; q < step.end; ++q) {
         const TexturedQuad& piece = plan.layerQuads[q];
         const Rect r = FilledPixels(piece.at.x0, piece.at.y0, piece.at.x1, piece.at.y1, clip);

@@ -41,7 +41,7 @@ public:
 private:
     void Fill(const Rect& area, const unsigned char rgb[3]);
     void Textured(const DisplayList& list, const Command& command, const Rect& clip);
-    void Layer(const DrawingPlan& plan, const Step& step);
+    void Layer(const DrawingPlan& plan, const Step& step, const Rect& clip);
     void Spoil(Image& image);
 
     int width_, height_;
