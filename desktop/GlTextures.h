@@ -17,8 +17,9 @@ public:
     GlTextures(const GlTextures&) = delete;
     GlTextures& operator=(const GlTextures&) = delete;
 
-    // The texture of an image, sampled filtered (`smooth`) or by nearest texel. When too many
-    // are kept, all are dropped first: what was drawn with them is drawn already.
+    // The texture of an image, sampled filtered (`smooth`: a smooth font's glyphs, with mipmaps)
+    // or by nearest texel, as it was the first time (an id names one image, sampled one way).
+    // When too many are kept, all are dropped first: what was drawn with them is drawn already.
     GLuint Texture(const gfx::Image& image, bool smooth);
 
 private:
