@@ -39,7 +39,7 @@ inline std::string RecordText(const std::vector<fake::DrawCall>& calls) {
     for (const fake::DrawCall& c : calls) {
         const gfx::DrawState& s = c.state;
         out << c.op << ' ' << c.x1 << ' ' << c.y1 << ' ' << c.x2 << ' ' << c.y2 << ' ' << c.lastPixel << " '"
-            << c.text << "' " << s.r << ',' << s.g << ',' << s.b << ' ' << s.alpha << ' ' << s.blend << ' '
+            << c.text << "' " << s.r << ',' << s.g << ',' << s.b << ' ' << s.alpha << ' '
             << s.lineWidth << ' ' << s.font << ' ' << s.clip.x << ',' << s.clip.y << ',' << s.clip.w << ','
             << s.clip.h << ' ' << c.image << ' ' << c.source.x << ',' << c.source.y << ',' << c.source.w << ','
             << c.source.h << '\n';

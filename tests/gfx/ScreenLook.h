@@ -93,7 +93,6 @@ inline bool Near(const gfx::Image& p, int x, int y, Rgb colour, int radius = 2, 
 // The application and its window, with the input a user gives it.
 struct Screen : AppPictures {
     Screen() { Frames(2); }
-    const gfx::Image& Shown() const { return canvas.Shown(); }
     tGui& Gui() { return app->Gui; }
     const std::vector<std::string>& Lines() const { return rig.out.lines; }
     Rgb SlotColour(int slot) const { return ColourOf(app->SlotColors[slot]); }

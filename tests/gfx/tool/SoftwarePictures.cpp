@@ -47,13 +47,13 @@ bool SelectionColour(std::string& colour) {
     const gfx::Rect r = box->Bounds();
     pictures.Click(r.x + r.w - 10, r.y + r.h / 2);
     pictures.Frames(2);
-    const gfx::Image before = pictures.canvas.Shown();
+    const gfx::Image before = pictures.Shown();
     pictures.rig.input.Press(plat::vk::LShift);
     pictures.rig.input.Tap(plat::vk::Home);
     pictures.Frame();
     pictures.rig.input.Release(plat::vk::LShift);
     pictures.Frames(2);
-    const gfx::Image& after = pictures.canvas.Shown();
+    const gfx::Image& after = pictures.Shown();
     std::map<std::string, int> changed;
     for (int y = r.y; y < r.y + r.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x) {
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         AppPictures pictures;
         pictures.Reach(view);
         const std::string path = std::string(argv[1]) + "/" + view + ".png";
-        if (!gfx::WritePng(pictures.canvas.Shown(), path, 1)) {
+        if (!gfx::WritePng(pictures.Shown(), path, 1)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
