@@ -22,12 +22,9 @@ const char* const kPanelFontPath = "res\\coders_crux.ttf";
 App::Startup::Startup(App& app) {
     tGui::A = tGui::B = tGui::C = tGui::D = 0.0;
     app.SlotColors.assign(expr::kSlots, {});
-    // The window exists already (the platform opened it with the title and line smoothing on);
-    // from here on everything is drawn with alpha blending.
-    app.platform_.canvas.SetBlend(gfx::ALPHABLEND);
 }
 
-// Member order is start-up order: colour table and blending, the fonts, the widget kit, then
+// Member order is start-up order: colour table, the fonts, the widget kit, then
 // the panel, the plot view and the expression set. The panel comes first and builds the widgets
 // the other two read (the view reads the pointer the panel samples, the expression set the
 // expression and error boxes); it is handed the view and the expression set, made right after
@@ -44,7 +41,7 @@ App::App(plat::Platform& platform)
            platform.args.empty() ? std::string() : platform.args[0]},
           PanelFont.get(), SmallFont.get(), SlotColors, Graph, Exprs),
       Graph(platform.canvas, PanelFont.get(), Gui.Mx, Gui.My),
-      Exprs(platform.canvas, Graph, SlotColors, Gui.txtExpr, *Gui.txtError, tGui::Parameters()) {}
+      Exprs(platform.canvas, platform.clock, Graph, SlotColors, Gui.txtExpr, *Gui.txtError, tGui::Parameters()) {}
 
 bool App::Frame() {
     plat::Input& input = platform_.input;

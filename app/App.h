@@ -54,7 +54,7 @@ public:
     std::vector<std::vector<int>> SlotColors;
 
 private:
-    // The start-up steps that come before the fonts: parameters, colour table, blending.
+    // The start-up steps that come before the fonts: parameters, colour table.
     struct Startup { explicit Startup(App& app); } startup_;
 
 public:

@@ -10,6 +10,9 @@ void App::CaptureState(kit::StateKey& key) const {
         key.Add(Exprs.Enable[i]);
         key.Add(Exprs.Bold[i]);
     }
+    // A frame whose tracing stopped before the curves were finished leaves the rest to the
+    // next one: it is never a still frame.
+    key.Add(static_cast<std::uint64_t>(Exprs.PassesCut()));
     for (const double* p : tGui::Parameters()) key.Add(*p);
     for (const std::vector<int>& rgb : SlotColors)
         for (int c : rgb) key.Add(c);
@@ -23,11 +26,10 @@ void App::CaptureState(kit::StateKey& key) const {
     Kit.WriteState(key);
 
     const gfx::DrawState& s = platform_.canvas.State();
-    for (int v : {s.r, s.g, s.b, s.blend, s.clsR, s.clsG, s.clsB, s.viewport.x, s.viewport.y, s.viewport.w,
+    for (int v : {s.r, s.g, s.b, s.clsR, s.clsG, s.clsB, s.viewport.x, s.viewport.y, s.viewport.w,
                   s.viewport.h, s.clip.x, s.clip.y, s.clip.w, s.clip.h})
         key.Add(v);
-    for (float v : {s.alpha, s.lineWidth, s.originX, s.originY, s.handleX, s.handleY, s.scaleX, s.scaleY, s.rotation})
-        key.Add(v);
+    for (float v : {s.alpha, s.lineWidth}) key.Add(v);
     key.Add(static_cast<const void*>(s.font));
 }
 

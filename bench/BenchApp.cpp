@@ -20,15 +20,17 @@ void EnterResourceFolder() {
         std::fprintf(stderr, "curvemill-bench: res/ not found; fonts and skin fall back to defaults\n");
 }
 
-BenchApp::BenchApp()
+BenchApp::BenchApp(TracingTime tracing)
     : counting_(std::make_unique<fake::CountingCanvas>()),
+      clock_(tracing),
       platform_{*counting_,         services_.input,      clock_, services_.out, services_.dialogs,
                 services_.clipboards, {"curvemill-bench"}} {
     app_ = std::make_unique<app::App>(platform_);
 }
 
 BenchApp::BenchApp(gfx::Canvas& canvas, plat::Input& input)
-    : platform_{canvas, input, clock_, services_.out, services_.dialogs, services_.clipboards, {"curvemill-bench"}} {
+    : clock_(TracingTime::Unmeasured),
+      platform_{canvas, input, clock_, services_.out, services_.dialogs, services_.clipboards, {"curvemill-bench"}} {
     app_ = std::make_unique<app::App>(platform_);
 }
 

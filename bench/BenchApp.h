@@ -14,10 +14,27 @@ namespace bench {
 // from wherever they are started, so the process moves to the source tree once.
 void EnterResourceFolder();
 
+// What the tracer's budget of processor time sees. Most benchmarks compare whole frames with
+// the bare evaluation of the same texts, so their clock reads no processor time and no tracing
+// pass is ever cut short; the benchmark of the budget itself reads the real one.
+enum class TracingTime { Unmeasured, Real };
+
+// The real clock, with the processor time as `TracingTime` says.
+class BenchClock : public fake::SteadyClock {
+public:
+    explicit BenchClock(TracingTime tracing) : tracing_(tracing) {}
+    std::uint64_t ThreadMicros() override {
+        return tracing_ == TracingTime::Real ? fake::SteadyClock::ThreadMicros() : 0;
+    }
+
+private:
+    TracingTime tracing_;
+};
+
 class BenchApp {
 public:
     // Over the counting canvas, which draws nothing.
-    BenchApp();
+    explicit BenchApp(TracingTime tracing = TracingTime::Unmeasured);
     // Over a canvas and input owned elsewhere (the window's), with the same services.
     BenchApp(gfx::Canvas& canvas, plat::Input& input);
 
@@ -42,7 +59,7 @@ private:
     // Nothing happens unless a benchmark scripts it: no keys, no buttons, no wheel, no close; no
     // dialog answers, and what the program prints is kept.
     fake::Services services_;
-    fake::SteadyClock clock_;
+    BenchClock clock_;
     plat::Platform platform_;
     std::unique_ptr<app::App> app_;
 };

@@ -31,6 +31,10 @@ inline constexpr const char* kLongNestedSines = "long_text/sin_nested_3999_deep"
 inline constexpr const char* kLongPowerTower = "long_text/power_tower_19999_chars";
 inline constexpr const char* kLongTenNests = "long_text/ten_slots_sin_nested";
 inline constexpr const char* kBareEvaluationCounter = "bare_eval_us";
+// Ten slots of a text whose values cost milliseconds, traced against the real budget of
+// processor time: frames timed while the trace is under way, the longest in the counter below.
+inline constexpr const char* kLongCostlyBudgeted = "long_text/ten_slots_costly_remainders_budgeted";
+inline constexpr const char* kLongestFrameCounter = "longest_frame_us";
 
 inline constexpr const char* kGridDefault = "grid/default_view";
 inline constexpr const char* kGridScale = "grid/scale_1e12";

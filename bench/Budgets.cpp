@@ -122,6 +122,14 @@ bool CheckBudgets(const std::map<std::string, Measurement>& results, std::ostrea
                       m->microseconds / r->microseconds, 1e6 / m->microseconds);
         out << line;
     }
+    // The budget of a tracing pass, against the real processor clock: what one frame costs
+    // while a trace of many seconds is under way.
+    if (const Measurement* m = find(kLongCostlyBudgeted); m && m->counters.count(kLongestFrameCounter)) {
+        std::snprintf(line, sizeof line, "  %-58s %9.1f us, longest %.1f us, %5.1f fps\n",
+                      "frame while ten slots of costly remainders are traced", m->microseconds,
+                      m->counters.at(kLongestFrameCounter), 1e6 / m->microseconds);
+        out << line;
+    }
     for (const char* name : {kTraceLong, kTraceRefused}) {
         const Measurement* m = find(name);
         if (m && m->counters.count("first_frame_us")) {

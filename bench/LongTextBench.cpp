@@ -1,5 +1,6 @@
 // Long texts the evaluator cannot fold away: a sine nested 3,999 deep, a tower of 10,000 powers,
-// and ten slots each holding the sine nest. Their evaluation is the user's to ask for and costs
+// and ten slots each holding the sine nest; and ten slots of a text whose values cost
+// milliseconds, traced a share of processor time a frame. Their evaluation is the user's to ask for and costs
 // what it costs; what the program controls is the rest of the frame, so each whole frame is held
 // to the bare evaluation of the same texts at the same 500 abscissas.
 //
@@ -98,6 +99,37 @@ std::string NestedSines(int depth) {
     return text;
 }
 
+// Ten slots of 999 remainders of a huge by a tiny number (19,979 characters), about half a
+// second a curve, traced with the real processor time: each frame stops at its share, and the
+// whole trace takes several seconds, far more than the frames timed here.
+void FramesWhileTracingCostlyTexts(benchmark::State& state) {
+    std::string text;
+    for (int k = 0; k < 999; ++k) text += (k ? "+" : "") + std::string("mod(x*1e300,1e-300)");
+    BenchApp bench(TracingTime::Real);
+    tEval& exprs = bench.App().Exprs;
+    for (int slot = 0; slot < 10; ++slot) {
+        bench.Commit(slot, text);
+        bench.SwitchOn(slot);
+        // Parsed before timing, as the tracer hands it over: a parse is not the budget's to bound.
+        exprs.Parser[slot]->SetExpr(exprs.Expr[slot]);
+        exprs.x = 0.0;
+        exprs.Parser[slot]->Eval();
+    }
+    bench.PointerOverPlot();
+    const unsigned long cut = exprs.PassesCut();
+    double longest = 0.0;
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
+        bench.App().Frame();
+        const double frame = ThreadCpuSeconds() - start;
+        state.SetIterationTime(frame);
+        longest = frame > longest ? frame : longest;
+    }
+    state.counters[kLongestFrameCounter] = longest * 1e6;
+    if (static_cast<benchmark::IterationCount>(exprs.PassesCut() - cut) != state.iterations())
+        state.SkipWithError("a frame finished the trace: the frames timed were not all cut short");
+}
+
 // "x^x^...^x", at most `length` characters.
 std::string PowerTower(std::size_t length) {
     std::string text = "x";
@@ -124,6 +156,9 @@ void RegisterLongTextBenchmarks() {
     };
     for (const LongTextCase& c : cases)
         Configure(benchmark::RegisterBenchmark(c.name, FrameAndBareEvaluation, c))->UseManualTime();
+    Configure(benchmark::RegisterBenchmark(kLongCostlyBudgeted, FramesWhileTracingCostlyTexts))
+        ->UseManualTime()
+        ->Iterations(10);
 }
 
 }  // namespace bench

@@ -1,4 +1,4 @@
-// A whole frame drawn by the real OpenGL layer into a real window, presented without pacing, so
+// A whole frame drawn by the real drawing engine and its OpenGL executor into a real window, presented without pacing, so
 // that its time is what a frame costs and not what the frame rate allows. Needs an X display
 // (make bench starts a virtual one when there is none).
 #include <GL/gl.h>
@@ -15,9 +15,10 @@
 #include "bench/Benchmarks.h"
 #include "bench/minimal/MinimalFrame.h"
 #include "plot/tGraph.h"
-#include "desktop/GlCanvas.h"
+#include "desktop/GlExecutor.h"
 #include "desktop/SdlInput.h"
 #include "desktop/Window.h"
+#include "gfx/RetainedCanvas.h"
 
 namespace bench {
 
@@ -29,14 +30,16 @@ namespace {
 struct RenderWindow {
     std::unique_ptr<plat::Window> window;
     fake::SteadyClock clock;
-    std::unique_ptr<plat::GlCanvas> canvas;
+    std::unique_ptr<plat::GlExecutor> executor;
+    std::unique_ptr<gfx::RetainedCanvas> canvas;
     std::unique_ptr<plat::SdlInput> input;
     std::string error;
 
     RenderWindow() {
         window = plat::Window::Open(app::kTitle, 1000, 500, error);
         if (!window) return;
-        canvas = std::make_unique<plat::GlCanvas>(*window, clock, 0);  // 0: no pacing at all
+        executor = std::make_unique<plat::GlExecutor>(*window);
+        canvas = std::make_unique<gfx::RetainedCanvas>(*executor);  // no pacer: no pacing at all
         input = std::make_unique<plat::SdlInput>();
     }
 
@@ -74,12 +77,15 @@ double ProcessCpuSeconds() {
 }
 
 // The minimal window's frame (bench/minimal/) in the same window: clear, 40 grey one-pixel
-// smoothed lines, swap. The drawing layer keeps track of the OpenGL state it set, so the state
-// is put back as it was; the swap leaves the back buffer's picture as it was here.
+// smoothed lines, swap, with the minimal window's settings. The executor keeps track of the OpenGL
+// state it set, so the state is put back as it was; the swap leaves the back buffer's picture as
+// it was here.
 void DrawMinimalWindowFrame(RenderWindow& window) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_TEXTURE_2D);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glLineWidth(1);

@@ -10,6 +10,7 @@
 
 #include "platform/StandardStreams.h"
 #include "desktop/X11Selection.h"
+#include "platform/ThreadTime.h"
 
 namespace plat {
 
@@ -20,6 +21,8 @@ std::uint32_t SdlClock::Millisecs() { return SDL_GetTicks(); }
 void SdlClock::Delay(int ms) {
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
 }
+
+std::uint64_t SdlClock::ThreadMicros() { return ThreadProcessorMicros(); }
 
 void StdOutput::Line(const std::string& utf8) {
     // One write of the whole line, so lines never interleave with anything else printed. A line

@@ -16,6 +16,7 @@ class SdlClock : public Clock {
 public:
     std::uint32_t Millisecs() override;
     void Delay(int ms) override;
+    std::uint64_t ThreadMicros() override;
 };
 
 // Diagnostic lines on the process's standard output, each ended by CR LF and flushed at once so

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/App.h"
+#include "gfx/RetainedCanvas.h"
 #include "platform/DescriptorHeadroom.h"
 #include "platform/FileSave.h"
+#include "platform/FramePacer.h"
 #include "platform/StandardStreams.h"
 #include "desktop/WindowIcon.h"
-#include "desktop/GlCanvas.h"
+#include "desktop/GlExecutor.h"
 #include "desktop/GtkDialogs.h"
 #include "desktop/SdlInput.h"
 #include "desktop/SdlServices.h"
@@ -28,7 +30,9 @@ int RunPlotter(int argc, char** argv) {
     }
     window->SetIcon(plat::LoadWindowIcon());
     plat::SdlClock clock;
-    plat::GlCanvas canvas(*window, clock, 60);
+    plat::GlExecutor executor(*window);
+    plat::FramePacer pacer(clock, 60);
+    gfx::RetainedCanvas canvas(executor, &pacer);
     plat::SdlInput input(window->Handle());
     plat::StdOutput out;
     plat::GtkDialogs dialogs(app::kTitle, window->Handle());

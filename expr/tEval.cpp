@@ -2,13 +2,15 @@
 
 #include "expr/parser/ProgramFunctions.h"
 
-tEval::tEval(gfx::Canvas& canvas, const tGraph& graph, const std::vector<std::vector<int>>& slotColors,
-             const std::array<kit::TextBox*, expr::kSlots>& txtExpr, kit::TextBox& txtError,
-             const std::array<double*, expr::kParameters>& parameters)
-    : canvas_(canvas), graph_(graph), slotColors_(slotColors), txtError_(txtError) {
+tEval::tEval(gfx::Canvas& canvas, plat::Clock& clock, const tGraph& graph,
+             const std::vector<std::vector<int>>& slotColors, const std::array<kit::TextBox*, expr::kSlots>& txtExpr,
+             kit::TextBox& txtError, const std::array<double*, expr::kParameters>& parameters)
+    : canvas_(canvas), clock_(clock), graph_(graph), slotColors_(slotColors), txtError_(txtError) {
+    for (int j = 0; j < expr::kParameters; ++j) parameters_[j] = parameters[j];
     for (int k = 0; k < expr::kSlots; ++k) {
         Parser[k] = std::make_unique<TmuParser>();
         TmuParser& p = *Parser[k];
+        p.MeterIn(&meter_);
         p.DefineVar("x", &x);
         // The text as the panel holds it: neither trimmed nor lower-cased. No evaluator is given
         // an expression here; every tracing pass hands each slot's text over first.

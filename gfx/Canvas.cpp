@@ -21,22 +21,8 @@ void Canvas::SetColor(int r, int g, int b) {
     state_.b = b;
 }
 void Canvas::SetAlpha(float a) { state_.alpha = a; }
-void Canvas::SetBlend(int mode) { state_.blend = mode; }
 void Canvas::SetLineWidth(float w) { state_.lineWidth = w; }
 void Canvas::SetViewport(int x, int y, int w, int h) { state_.viewport = Rect{x, y, w, h}; }
-void Canvas::SetOrigin(float x, float y) {
-    state_.originX = x;
-    state_.originY = y;
-}
-void Canvas::SetHandle(float x, float y) {
-    state_.handleX = x;
-    state_.handleY = y;
-}
-void Canvas::SetScale(float x, float y) {
-    state_.scaleX = x;
-    state_.scaleY = y;
-}
-void Canvas::SetRotation(float degrees) { state_.rotation = degrees; }
 void Canvas::SetClsColor(int r, int g, int b) {
     state_.clsR = r;
     state_.clsG = g;

@@ -1,8 +1,9 @@
 #pragma once
-// The 2D drawing layer. One current state (colour, alpha, blend, line width, font, viewport, ...)
-// that every drawing call uses, and a small set of drawing calls. The state lives here, in the
-// base class; an implementation (gfx/RetainedCanvas.h with its OpenGL or software executor, a
-// recorder for tests) only implements the calls.
+// The 2D drawing layer. One current state (colour, alpha, line width, font, viewport, ...) that
+// every drawing call uses, and a small set of drawing calls. Everything is alpha-blended: the
+// colour's alpha mixes it with what is there. The state lives here, in the base class; an
+// implementation (gfx/RetainedCanvas.h over an OpenGL or software executor, a recorder for
+// tests) only implements the calls.
 //
 // Pixel convention: coordinates are window pixels with (0, 0) the top-left corner of the
 // top-left pixel, x to the right and y downward; pixel (i, j) covers [i, i+1) x [j, j+1). Areas
@@ -20,9 +21,6 @@ namespace gfx {
 
 class GlyphFont;
 
-// Blend modes by their classic numbers; the program selects 3 at start-up.
-enum Blend { SOLIDBLEND = 1, MASKBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND = 5 };
-
 // An RGBA image, 8 bits per channel, rows top to bottom. Skin images and grabbed pixmaps.
 // `id` is unique per distinct image content so backends can cache textures by it.
 struct Image {
@@ -37,14 +35,9 @@ struct Image {
 struct DrawState {
     int r = 255, g = 255, b = 255;
     float alpha = 1.0f;
-    int blend = SOLIDBLEND;
     float lineWidth = 1.0f;
     const GlyphFont* font = nullptr;  // nullptr: the layer's built-in font
     Rect viewport;
-    float originX = 0, originY = 0;
-    float handleX = 0, handleY = 0;
-    float scaleX = 1, scaleY = 1;
-    float rotation = 0;
     int clsR = 0, clsG = 0, clsB = 0;
     // The widget kit's own clipping rectangle; it narrows the viewport and is not the viewport.
     // w < 0 means no clipping beyond the viewport.
@@ -63,13 +56,8 @@ public:
 
     void SetColor(int r, int g, int b);
     void SetAlpha(float a);
-    void SetBlend(int mode);
     void SetLineWidth(float w);
     void SetViewport(int x, int y, int w, int h);
-    void SetOrigin(float x, float y);
-    void SetHandle(float x, float y);
-    void SetScale(float x, float y);
-    void SetRotation(float degrees);
     void SetClsColor(int r, int g, int b);
     void SetImageFont(const GlyphFont* font);  // nullptr selects the built-in font
     void SetClip(Rect clip);
@@ -85,7 +73,7 @@ public:
     virtual void Cls() = 0;
     virtual void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel = true) = 0;
     virtual void DrawRect(float x, float y, float w, float h) = 0;
-    // Text with its top-left corner at (x, y), in the current font, colour, alpha and blend.
+    // Text with its top-left corner at (x, y), in the current font, colour and alpha.
     virtual void DrawText(const std::string& utf8, float x, float y) = 0;
     // Draws the source rectangle of an image scaled into (x, y, w, h), tinted by the current colour.
     virtual void DrawImageRect(const Image& image, Rect src, float x, float y, float w, float h) = 0;

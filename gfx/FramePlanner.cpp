@@ -16,32 +16,20 @@ constexpr size_t kMostPassed = 64;
 }  // namespace
 
 FramePlanner::FramePlanner(const Rect& window, int atlasWidth, int atlasRows)
-    : window_(window), atlas_(atlasWidth, atlasRows) {
-    plan_.atlas = &atlas_;
-}
-
-void FramePlanner::SetLineWidthRange(float narrowest, float widest) {
-    lineWidthMin_ = narrowest > 0 ? narrowest : 1;
-    lineWidthMax_ = std::max(widest, lineWidthMin_);
-}
-
-float FramePlanner::LineWidth(float width) const {
-    if (!(width > 0)) width = lineWidthMin_;
-    return std::clamp(width, lineWidthMin_, lineWidthMax_);
-}
+    : window_(window), atlas_(atlasWidth, atlasRows) {}
 
 void FramePlanner::Draw(const DisplayList& list, size_t from, size_t end, const std::vector<Rect>& areas,
-                        bool clearInkOnly, PlanExecutor& executor) {
+                        bool clearInkOnly, const PartSink& sink) {
     plan_.steps.clear();
     plan_.layerQuads.clear();
-    plan_.inkQuads.clear();
+    plan_.backgroundRects.clear();
     atlas_.Clear();
-    for (const Rect& area : areas) Plan(list, from, end, area, clearInkOnly, executor);
-    Execute(list, executor);
+    for (const Rect& area : areas) Plan(list, from, end, Intersect(area, window_), clearInkOnly, sink);
+    EndPart(sink);
 }
 
 void FramePlanner::Plan(const DisplayList& list, size_t from, size_t end, const Rect& limit, bool clearInkOnly,
-                        PlanExecutor& executor) {
+                        const PartSink& sink) {
     const std::vector<Command>& commands = list.commands;
     joined_.assign(end - from, 0);
     for (size_t i = from; i < end; ++i) {
@@ -53,23 +41,21 @@ void FramePlanner::Plan(const DisplayList& list, size_t from, size_t end, const 
             Step step;
             step.kind = StepKind::Background;
             step.command = i;
-            step.limit = limit;
-            step.quadsFrom = plan_.inkQuads.size();
+            step.clip = limit;
+            step.from = plan_.backgroundRects.size();
             for (const Rect& r : ink_) {
                 const Rect part = Intersect(r, limit);
-                if (part.Empty()) continue;
-                const float x0 = float(part.x), y0 = float(part.y), x1 = x0 + part.w, y1 = y0 + part.h;
-                const float corners[12] = {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1};
-                plan_.inkQuads.insert(plan_.inkQuads.end(), corners, corners + 12);
+                if (!part.Empty()) plan_.backgroundRects.push_back(part);
             }
-            step.quadsEnd = plan_.inkQuads.size();
-            if (step.quadsEnd > step.quadsFrom) plan_.steps.push_back(step);
+            step.end = plan_.backgroundRects.size();
+            if (step.end > step.from) plan_.steps.push_back(step);
             continue;
         }
         if (!c.layered) {
             Step step;
+            step.kind = c.clear ? StepKind::Clear : StepKind::Textured;
             step.command = i;
-            step.limit = limit;
+            step.clip = Intersect(c.key.scissor, limit);
             plan_.steps.push_back(step);
             if (!background) inkDrawn_.push_back(Intersect(c.area, limit));
             continue;
@@ -95,33 +81,33 @@ void FramePlanner::Plan(const DisplayList& list, size_t from, size_t end, const 
         }
         layer_.Begin(reach);
         for (size_t m : members) Rasterise(list, commands[m], limit);
-        PlaceLayer(list, limit, executor);
+        PlaceLayer(limit, sink);
     }
 }
 
 void FramePlanner::Rasterise(const DisplayList& list, const Command& c, const Rect& limit) {
     const Rect clip = Intersect(c.key.scissor, limit);
     if (clip.Empty()) return;
-    const std::vector<float>& t = list.triangles;
-    for (size_t q = c.triangleFrom; q + 12 <= c.triangleEnd; q += 12)
-        layer_.Fill(t[q], t[q + 1], t[q + 4], t[q + 5], c.key.rgba, clip);
-    for (size_t i = c.pixelFrom; i + 1 < c.pixelEnd; i += 2)
-        layer_.Pixel(int(list.pixels[i]), int(list.pixels[i + 1]), c.key.rgba, clip);
+    for (size_t i = c.rectFrom; i < c.rectEnd; ++i) {
+        const Quad& r = list.rects[i];
+        layer_.Fill(r.x0, r.y0, r.x1, r.y1, c.key.rgba, clip);
+    }
+    for (size_t i = c.pixelFrom; i < c.pixelEnd; ++i) layer_.Pixel(list.pixels[i].x, list.pixels[i].y, c.key.rgba, clip);
     for (size_t i = c.glyphFrom; i < c.glyphEnd; ++i) {
         const PlacedGlyph& g = list.glyphs[i];
         layer_.Mask(g.x, g.y, g.glyph->width, g.glyph->height, g.glyph->coverage.data(), c.key.rgba, clip);
     }
-    const float width = LineWidth(c.key.lineWidth);
-    const std::vector<float>& v = list.lines;
-    for (size_t i = c.lineFrom; i + 3 < c.lineEnd; i += 4)
-        layer_.Line(v[i], v[i + 1], v[i + 2], v[i + 3], width, c.key.rgba, clip);
+    for (size_t i = c.lineFrom; i < c.lineEnd; ++i) {
+        const LineSegment& l = list.lines[i];
+        layer_.Line(l.x1, l.y1, l.x2, l.y2, c.key.lineWidth, c.key.rgba, clip);
+    }
 }
 
-void FramePlanner::PlaceLayer(const DisplayList& list, const Rect& limit, PlanExecutor& executor) {
+void FramePlanner::PlaceLayer(const Rect& limit, const PartSink& sink) {
     Step step;
     step.kind = StepKind::Layer;
-    step.limit = limit;
-    step.quadsFrom = plan_.layerQuads.size();
+    step.clip = limit;
+    step.from = plan_.layerQuads.size();
     std::vector<Rect> pieces = layer_.Pieces();
     // Tall pieces (a vertical line) go into the atlas in parts, so that its rows fill up instead
     // of growing as high as the tallest piece.
@@ -135,28 +121,26 @@ void FramePlanner::PlaceLayer(const DisplayList& list, const Rect& limit, PlanEx
         int u = 0, v = 0;
         if (!atlas_.Place(layer_, piece, u, v)) {
             // Full: what is planned is drawn now, and the atlas starts again.
-            step.quadsEnd = plan_.layerQuads.size();
-            if (step.quadsEnd > step.quadsFrom) plan_.steps.push_back(step);
-            Execute(list, executor);
-            step.quadsFrom = 0;
+            step.end = plan_.layerQuads.size();
+            if (step.end > step.from) plan_.steps.push_back(step);
+            EndPart(sink);
+            step.from = 0;
             if (!atlas_.Place(layer_, piece, u, v)) continue;  // cannot happen: a piece fits an empty atlas
         }
         inkDrawn_.push_back(piece);
-        const float x0 = float(piece.x), y0 = float(piece.y), x1 = x0 + piece.w, y1 = y0 + piece.h;
-        const float u0 = float(u), v0 = float(v), u1 = u0 + piece.w, v1 = v0 + piece.h;
-        const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
-                                     {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
-        for (const auto& corner : corners) plan_.layerQuads.insert(plan_.layerQuads.end(), corner, corner + 4);
+        const float x0 = float(piece.x), y0 = float(piece.y), u0 = float(u), v0 = float(v);
+        plan_.layerQuads.push_back(TexturedQuad{Quad{x0, y0, x0 + piece.w, y0 + piece.h}, Quad{u0, v0, u0 + piece.w, v0 + piece.h}});
     }
-    step.quadsEnd = plan_.layerQuads.size();
-    if (step.quadsEnd > step.quadsFrom) plan_.steps.push_back(step);
+    step.end = plan_.layerQuads.size();
+    if (step.end > step.from) plan_.steps.push_back(step);
 }
 
-void FramePlanner::Execute(const DisplayList& list, PlanExecutor& executor) {
-    executor.Execute(list, plan_);
+void FramePlanner::EndPart(const PartSink& sink) {
+    plan_.atlas = AtlasPixels{atlas_.Pixels(), atlas_.Width(), atlas_.UsedHeight()};
+    if (!plan_.steps.empty()) sink(plan_);
     plan_.steps.clear();
     plan_.layerQuads.clear();
-    plan_.inkQuads.clear();
+    plan_.backgroundRects.clear();
     atlas_.Clear();
 }
 

@@ -13,7 +13,7 @@ constexpr int kPadding = 1;
 
 }  // namespace
 
-GlyphAtlas MakeGlyphAtlas(const GlyphFont& font, std::uint32_t texture) {
+GlyphAtlas MakeGlyphAtlas(const GlyphFont& font) {
     struct Placement {
         const Glyph* glyph;
         char32_t code;
@@ -41,9 +41,9 @@ GlyphAtlas MakeGlyphAtlas(const GlyphFont& font, std::uint32_t texture) {
     texels.width = width;
     texels.height = height;
     texels.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    texels.id = Image::NextId();
     for (size_t i = 0; i < texels.rgba.size(); i += 4) texels.rgba[i] = texels.rgba[i + 1] = texels.rgba[i + 2] = 255;
-    atlas.cells.texture = texture;
-    atlas.cells.smooth = font.Smooth();
+    atlas.smooth = font.Smooth();
     for (const auto& p : places) {
         const Glyph& g = *p.glyph;
         if (g.coverage.size() >= static_cast<size_t>(g.width) * g.height)
@@ -58,9 +58,9 @@ GlyphAtlas MakeGlyphAtlas(const GlyphFont& font, std::uint32_t texture) {
         cell.u1 = float(p.x + kPadding + g.width) / width;
         cell.v1 = float(p.y + kPadding + g.height) / height;
         if (p.isFallback)
-            atlas.cells.fallback = cell;
+            atlas.fallback = cell;
         else
-            atlas.cells.cells[p.code] = cell;
+            atlas.cells[p.code] = cell;
     }
     return atlas;
 }

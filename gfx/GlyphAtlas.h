@@ -1,24 +1,34 @@
 #pragma once
-// A font's glyph images packed into one texture image, for text an executor draws textured (not
-// at whole pixels, or not alpha-blended). Each glyph sits in a frame of transparent texels, so
-// filtered sampling at its edge blends with nothing from its neighbours; the texels are white
-// and carry the coverage as alpha, so the current colour tints them.
+// A font's glyph images packed into one texture image, for text drawn textured (not at whole
+// pixels). Each glyph sits in a frame of transparent texels, so filtered sampling at its edge
+// blends with nothing from its neighbours; the texels are white and carry the coverage as alpha,
+// so the current colour tints them.
 //
-// Usage: atlas = MakeGlyphAtlas(font, texture) gives the cells (texture coordinates); upload
-// atlas.texels (RGBA, a power of two rows high) as texture `texture`.
-#include <cstdint>
+// Usage: atlas = MakeGlyphAtlas(font); draw atlas.Cell(c) of atlas.texels (an image with an id of
+// its own), filtered when atlas.smooth.
+#include <unordered_map>
 
 #include "gfx/Canvas.h"
-#include "gfx/FontAtlas.h"
 #include "gfx/GlyphFont.h"
 
 namespace gfx {
 
-struct GlyphAtlas {
-    FontAtlas cells;
-    Image texels;
+// Where one glyph image lies in an atlas, in texture coordinates.
+struct AtlasCell {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
 
-GlyphAtlas MakeGlyphAtlas(const GlyphFont& font, std::uint32_t texture);
+struct GlyphAtlas {
+    Image texels;  // a power of two rows high
+    bool smooth = false;
+    std::unordered_map<char32_t, AtlasCell> cells;
+    AtlasCell fallback;
+    const AtlasCell& Cell(char32_t c) const {
+        auto it = cells.find(c);
+        return it != cells.end() ? it->second : fallback;
+    }
+};
+
+GlyphAtlas MakeGlyphAtlas(const GlyphFont& font);
 
 }  // namespace gfx

@@ -1,7 +1,8 @@
 #pragma once
 // A font rasterised once into glyph images: either a TrueType file through FreeType, or the
 // small bitmap font built into the program. Pure CPU data, so tests measure text exactly as the
-// window does; the OpenGL backend uploads the glyph images as textures.
+// window does; the canvas lays the glyph images into the layers, or into a texture for text between
+// pixels (gfx/GlyphAtlas.h).
 #include <cstdint>
 #include <map>
 #include <memory>

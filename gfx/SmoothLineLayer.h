@@ -1,6 +1,6 @@
 #pragma once
-// Smoothed lines drawn by the processor into a layer of premultiplied RGBA pixels, which the
-// OpenGL layer then lays over the frame as one textured rectangle.
+// Smoothed lines drawn by the processor into a layer of premultiplied RGBA pixels, which an
+// executor (gfx/Executor.h) then lays over the frame as textured rectangles.
 //
 // Why: Mesa's software renderer turns every smoothed line it is handed into a quad with a
 // coverage shader and a rasterisation job of its own, which costs far more than the line's few

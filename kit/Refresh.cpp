@@ -53,12 +53,7 @@ void Context::Refresh() {
     const int savedLineWidth = static_cast<int>(saved.lineWidth);
 
     // 3. The kit's own state.
-    canvas_.SetRotation(0);
-    canvas_.SetOrigin(0, 0);
-    canvas_.SetBlend(gfx::ALPHABLEND);
     canvas_.SetImageFont(defaultFont_);
-    canvas_.SetScale(1, 1);
-    canvas_.SetHandle(0, 0);
 
     // 4. Input, then drawing.
     now_ = clock_.Millisecs();

@@ -14,6 +14,9 @@ public:
     virtual ~Clock() = default;
     virtual std::uint32_t Millisecs() = 0;  // the system millisecond clock, 32 bits, wrapping
     virtual void Delay(int ms) = 0;         // sleeps; never spins
+    // The processor time the calling thread has used, in microseconds: a measure of its own
+    // work that neither sleeping nor the machine's other load stretches.
+    virtual std::uint64_t ThreadMicros() = 0;
 };
 
 // Diagnostic lines on standard output: UTF-8, each ended by CR LF and flushed at once.

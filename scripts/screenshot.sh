@@ -13,16 +13,11 @@ output=${2:-$here/docs/screenshot.png}
 source "$here/tests/e2e/lib.sh"
 e2e_begin "$binary"
 
-# Slot i's enable box is a 10-pixel square at (41, 6 + 30 i) in the panel's client area.
-e2e_panel
+# One box at a time: on a slow frame a click is read where the pointer is by then.
 for i in $(seq 0 9); do
-  e2e_click $((E2E_PX + 46)) $((E2E_PY + 11 + 30 * i))
+  e2e_click_enable "$i"
+  e2e_wait_count 1 $((i + 1)) "slot $i was not switched on"
 done
-for _ in $(seq 1 100); do
-  [ "$(e2e_lines | grep -cx 1 || true)" -eq 10 ] && break
-  sleep 0.05
-done
-[ "$(e2e_lines | grep -cx 1 || true)" -eq 10 ] || e2e_fail "not all ten slots were switched on"
 
 # At (400, 100) the read-out shows the round world point (3, 3). The frame-rate figure needs a
 # full second of frames after start before it shows the real rate.

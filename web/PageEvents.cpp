@@ -120,7 +120,7 @@ EMSCRIPTEN_KEEPALIVE void cm_message_closed() {
 // The page's canvas lost its pixels and has a blank one again.
 EMSCRIPTEN_KEEPALIVE void cm_picture_lost() {
     if (web::PageProgram* program = Running()) {
-        program->canvas.PageLostPicture();
+        program->executor.PageLostPicture();
         program->loop.Wake();
     }
 }

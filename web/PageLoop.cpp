@@ -33,9 +33,9 @@ std::uint32_t ClockAt(double pageMs) {
 
 }  // namespace
 
-PageLoop::PageLoop(app::App& app, WebCanvas& canvas, PageInput& input, PageDialogs& dialogs,
-                   PageClipboardBridge& clipboard)
-    : app_(app), canvas_(canvas), input_(input), dialogs_(dialogs), clipboard_(clipboard) {}
+PageLoop::PageLoop(app::App& app, WebCanvas& canvas, PageExecutor& executor, PageInput& input,
+                   PageDialogs& dialogs, PageClipboardBridge& clipboard)
+    : app_(app), canvas_(canvas), executor_(executor), input_(input), dialogs_(dialogs), clipboard_(clipboard) {}
 
 void PageLoop::Start() {
     g_loop = this;
@@ -71,7 +71,7 @@ void PageLoop::RunFrame(double now) {
         return;
     }
     ++framesRun_;
-    if (canvas_.LastFrameChangedPicture()) {
+    if (executor_.TakePictureChanged()) {
         const double took = emscripten_get_now() - now;
         if (durations_.size() < kKeptDurations)
             durations_.push_back(took);

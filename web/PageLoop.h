@@ -20,7 +20,7 @@ namespace web {
 
 class PageLoop {
 public:
-    PageLoop(app::App& app, WebCanvas& canvas, PageInput& input, PageDialogs& dialogs,
+    PageLoop(app::App& app, WebCanvas& canvas, PageExecutor& executor, PageInput& input, PageDialogs& dialogs,
              PageClipboardBridge& clipboard);
     // Starts the frames; returns at once (the browser calls back).
     void Start();
@@ -56,6 +56,7 @@ private:
 
     app::App& app_;
     WebCanvas& canvas_;
+    PageExecutor& executor_;
     PageInput& input_;
     PageDialogs& dialogs_;
     PageClipboardBridge& clipboard_;

@@ -11,12 +11,13 @@ std::unique_ptr<PageProgram> g_program;
 }  // namespace
 
 PageProgram::PageProgram(std::vector<std::string> args)
-    : canvas(1000, 500),
+    : executor(1000, 500),
+      canvas(executor),
       dialogs(app::kTitle, out),
       clipboards(clipboard),
       platform{canvas, input, clock, out, dialogs, clipboards, std::move(args)},
       application(std::make_unique<app::App>(platform)),
-      loop(*application, canvas, input, dialogs, clipboard) {}
+      loop(*application, canvas, executor, input, dialogs, clipboard) {}
 
 void PageProgram::Start(std::vector<std::string> args) {
     g_program = std::make_unique<PageProgram>(std::move(args));

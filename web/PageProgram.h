@@ -22,6 +22,7 @@ struct PageProgram {
     // The program, or nullptr before it started.
     static PageProgram* Current();
 
+    PageExecutor executor;
     WebCanvas canvas;
     PageInput input;
     PageClock clock;

@@ -14,6 +14,10 @@ std::uint32_t PageClock::Millisecs() {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::floor(emscripten_get_now())));
 }
 
+std::uint64_t PageClock::ThreadMicros() {
+    return static_cast<std::uint64_t>(std::floor(emscripten_get_now() * 1000.0));
+}
+
 void PageOutput::Line(const std::string& utf8) {
     if (holding_) {
         held_.push_back(utf8);

@@ -11,11 +11,14 @@
 namespace web {
 
 // The page's monotonic clock (performance.now). Delay does nothing: a page may not sleep, and
-// the browser paces the frames (web/PageLoop.h).
+// the browser paces the frames (web/PageLoop.h). A page cannot read the processor time of its
+// thread; the same clock stands in for it, in microseconds: while a frame runs, the page's thread
+// does nothing else.
 class PageClock : public plat::Clock {
 public:
     std::uint32_t Millisecs() override;
     void Delay(int) override {}
+    std::uint64_t ThreadMicros() override;
 };
 
 // Each line to the browser's console and to the page's log. Lines can be held back and then

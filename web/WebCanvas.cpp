@@ -1,29 +1,40 @@
 #include "web/WebCanvas.h"
 
+#include <utility>
+
 #include "web/PageBridge.h"
 
 namespace web {
 
-WebCanvas::WebCanvas(int width, int height) : gfx::SoftwareCanvas(width, height, true) {}
+PageExecutor::PageExecutor(int width, int height) : software_(width, height, true) {}
+
+void PageExecutor::Execute(const gfx::DisplayList& list, const gfx::DrawingPlan& plan) {
+    software_.Execute(list, plan);
+}
+
+void PageExecutor::Present(const std::vector<gfx::Rect>& parts) {
+    software_.Present(parts);
+    const gfx::Image& picture = software_.Shown();
+    std::vector<gfx::Rect> shown;
+    for (const gfx::Rect& part : parts) {
+        const gfx::Rect inside = gfx::Intersect(part, gfx::Rect{0, 0, picture.width, picture.height});
+        if (!inside.Empty()) shown.push_back(inside);
+    }
+    if (shown.empty()) return;
+    changed_ = true;
+    page::Present(picture.rgba.data(), picture.width, picture.height, shown);
+}
+
+bool PageExecutor::TakePictureChanged() { return std::exchange(changed_, false); }
 
 void WebCanvas::Flip(int sync) {
-    gfx::SoftwareCanvas::Flip(sync);
+    gfx::RetainedCanvas::Flip(sync);
     repeated_ = false;
-    CopyChangesToPage();
 }
 
 bool WebCanvas::RepeatFrame(int sync) {
-    repeated_ = gfx::SoftwareCanvas::RepeatFrame(sync);
-    changed_ = false;
-    if (repeated_) CopyChangesToPage();
+    repeated_ = gfx::RetainedCanvas::RepeatFrame(sync);
     return repeated_;
-}
-
-void WebCanvas::CopyChangesToPage() {
-    const gfx::Image& picture = Shown();
-    const std::vector<gfx::Rect> areas = TakeShownAreas();
-    changed_ = !areas.empty();
-    page::Present(picture.rgba.data(), picture.width, picture.height, areas);
 }
 
 }  // namespace web

@@ -83,6 +83,7 @@ void TmuParser::Define(Definition&& define) {
         throw FromLibraryError(e);
     }
     parseFailure_.reset();
+    compiled_ = false;
     ++version_;
 }
 
@@ -127,6 +128,7 @@ void TmuParser::SetExpr(const std::string& text) {
     bytesInRefusal_ = false;
     parseFailure_.reset();
     parsed_ = false;
+    compiled_ = false;
     if (heldBytes_.size() > static_cast<std::size_t>(mu::MaxLenExpression)) {
         // The library would refuse this text too, after copying it whole into its error; the
         // same error made here spares that copy of what may be tens of megabytes.
@@ -178,8 +180,11 @@ double TmuParser::Eval() {
     // A failed parse leaves the library unparsed, so it would parse the same text with the same
     // definitions again and fail the same way: a long text would cost a full parse every time.
     if (parseFailure_) throw *parseFailure_;
+    const bool parsing = !compiled_;
     try {
         const double value = parser_->Eval();
+        if (parsing) NoteCompiled();
+        if (meter_) meter_->steps += steps_;
         MarkParsed();
         return value;
     } catch (const mu::ParserError& e) {
@@ -187,13 +192,22 @@ double TmuParser::Eval() {
         // Until the text has evaluated once, the library's own errors come from parsing it; its
         // evaluation of a parsed form raises none.
         if (!parsed_) parseFailure_ = error;
+        if (parsing && meter_) ++meter_->parses;
         throw error;
     } catch (...) {
         // Raised by a bound function (a slot's error or cycle): the text had parsed, and its
         // assignments before the call have been made.
+        if (parsing) NoteCompiled();
+        if (meter_) meter_->steps += steps_;
         MarkParsed();
         throw;
     }
+}
+
+void TmuParser::NoteCompiled() {
+    compiled_ = true;
+    steps_ = parser_->GetByteCode().GetSize();
+    if (meter_) ++meter_->parses;
 }
 
 void TmuParser::MarkParsed() {

@@ -6,6 +6,7 @@
 //
 // Texts are UTF-8 on the program's side. The library sees each character as one 8-bit byte (the
 // low 8 bits of its code) and its messages come back with each byte read as one character.
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -14,6 +15,17 @@
 #include "expr/parser/TmuParserException.h"
 
 namespace mu { class Parser; }
+
+// What the evaluators it is handed to have done so far. Their values cost anything from a few
+// nanoseconds to milliseconds, and reading a clock after each would cost more than most of them:
+// the count of steps tells a caller when enough work has passed to make reading it worthwhile.
+struct EvaluationMeter {
+    // Each evaluation adds the steps of its compiled form; a call of another evaluator from
+    // within one adds that evaluator's steps too.
+    std::uint64_t steps = 0;
+    // Texts parsed: the first evaluation after a new text (or a new definition) parses it first.
+    std::uint64_t parses = 0;
+};
 
 class TmuParser {
 public:
@@ -46,6 +58,10 @@ public:
     // the text first if it has not been parsed since it was handed over.
     double Eval();
 
+    // From now on every evaluation is counted in `*meter` (nullptr: in none); it must outlive
+    // this evaluator or be replaced first.
+    void MeterIn(EvaluationMeter* meter) { meter_ = meter; }
+
     // True while Eval runs (also while the functions it calls run).
     bool Evaluating() const { return evaluating_; }
     // How many evaluations have started: tells one evaluation from the next.
@@ -73,6 +89,8 @@ private:
     // The held text got through the library's parse (its evaluation may still raise an error of
     // a bound function).
     void MarkParsed();
+    // The library has just parsed the held text into a compiled form.
+    void NoteCompiled();
 
     std::unique_ptr<mu::Parser> parser_;
     bool holdsText_ = false;           // false until the first SetExpr
@@ -90,6 +108,11 @@ private:
     // until the text or a definition changes.
     std::optional<TmuParserException> parseFailure_;
     bool parsed_ = false;  // the held text has got through the library's parse at least once
+    // The library holds a compiled form of the held text with the current definitions, of
+    // `steps_` steps; a new text or definition makes it parse again at the next Eval.
+    bool compiled_ = false;
+    std::uint64_t steps_ = 0;
+    EvaluationMeter* meter_ = nullptr;
     bool evaluating_ = false;
     unsigned long evaluations_ = 0;
     unsigned long version_ = 0;

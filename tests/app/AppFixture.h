@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "kit/Context.h"
@@ -29,3 +32,17 @@ protected:
     tGraph& graph() { return app->Graph; }
     tEval& exprs() { return app->Exprs; }
 };
+
+// A drawing record as text: every call with its place, text, image and the state parts that show.
+inline std::string RecordText(const std::vector<fake::DrawCall>& calls) {
+    std::ostringstream out;
+    for (const fake::DrawCall& c : calls) {
+        const gfx::DrawState& s = c.state;
+        out << c.op << ' ' << c.x1 << ' ' << c.y1 << ' ' << c.x2 << ' ' << c.y2 << ' ' << c.lastPixel << " '"
+            << c.text << "' " << s.r << ',' << s.g << ',' << s.b << ' ' << s.alpha << ' '
+            << s.lineWidth << ' ' << s.font << ' ' << s.clip.x << ',' << s.clip.y << ',' << s.clip.w << ','
+            << s.clip.h << ' ' << c.image << ' ' << c.source.x << ',' << c.source.y << ',' << c.source.w << ','
+            << c.source.h << '\n';
+    }
+    return out.str();
+}

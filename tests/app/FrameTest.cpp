@@ -60,7 +60,6 @@ TEST_F(FrameTest, AFrameClearsDrawsTheRateInPanelFontAndPresents) {
     EXPECT_EQ(rate->state.font, app->PanelFont.get());
     EXPECT_EQ(rate->state.r + rate->state.g + rate->state.b, 3 * 255);
     EXPECT_EQ(rate->state.alpha, 1.0f);
-    EXPECT_EQ(rate->state.blend, gfx::ALPHABLEND);
     EXPECT_EQ(rate->state.viewport, (gfx::Rect{0, 0, 1000, 500}));
 }
 
@@ -83,7 +82,6 @@ TEST_F(FrameTest, StartUpLeavesTheOrderAndTheDefaults) {
     EXPECT_EQ(tGui::D, 0.0);
     ASSERT_EQ(app->SlotColors.size(), 10u);
     EXPECT_EQ(app->SlotColors[7], (std::vector<int>{219, 112, 147}));
-    EXPECT_EQ(rig.canvas.State().blend, gfx::ALPHABLEND);
     EXPECT_EQ(graph().Scale, 5.0f);
     EXPECT_EQ(exprs().Expr[5], "(b*x)*Exp(1.0-b*x)") << "read from the panel, unchanged";
 }

@@ -2,30 +2,15 @@
 // Every input a frame is made from, changed on its own, must bring a drawn frame with a
 // different picture; and the frames shown again must still be counted and still take input.
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AppFixture.h"
+#include "expr/EvalFixture.h"
+#include "expr/TraceBudget.h"
 #include "platform/Keys.h"
 
 namespace {
-
-using fake::DrawCall;
-
-// A drawing record as text: every call with its place, text, image and the state parts that show.
-std::string Picture(const std::vector<DrawCall>& calls) {
-    std::ostringstream out;
-    for (const DrawCall& c : calls) {
-        const gfx::DrawState& s = c.state;
-        out << c.op << ' ' << c.x1 << ' ' << c.y1 << ' ' << c.x2 << ' ' << c.y2 << ' ' << c.lastPixel << " '"
-            << c.text << "' " << s.r << ',' << s.g << ',' << s.b << ' ' << s.alpha << ' ' << s.blend << ' '
-            << s.lineWidth << ' ' << s.font << ' ' << s.clip.x << ',' << s.clip.y << ',' << s.clip.w << ','
-            << s.clip.h << ' ' << c.image << ' ' << c.source.x << ',' << c.source.y << ',' << c.source.w << ','
-            << c.source.h << '\n';
-    }
-    return out.str();
-}
 
 class StillFrameTest : public AppTest {
 protected:
@@ -48,7 +33,7 @@ protected:
             return false;
         }
         EXPECT_FALSE(rig.canvas.calls.empty());
-        last = Picture(rig.canvas.calls);
+        last = RecordText(rig.canvas.calls);
         return true;
     }
 
@@ -63,7 +48,7 @@ TEST_F(StillFrameTest, AStillPictureIsShownAgainWithoutEvaluatingOrDrawing) {
     rig.canvas.keepsPicture = false;
     const int printed = static_cast<int>(rig.out.lines.size());
     Frames(4);
-    const std::string still = Picture(rig.canvas.calls);
+    const std::string still = RecordText(rig.canvas.calls);
     rig.canvas.keepsPicture = true;
     EXPECT_FALSE(Drawn());
     rig.canvas.keepsPicture = false;
@@ -132,6 +117,30 @@ TEST_F(StillFrameTest, EachInputChangedAloneBringsADrawnFrameWithAnotherPicture)
         if (Drawn()) differs = differs || last != still;
         EXPECT_TRUE(differs) << c.what;
     }
+}
+
+TEST_F(StillFrameTest, ALongErrorMessageLeavesTheStillPictureStill) {
+    // The library's message names the unknown token whole, so it is over 4,096 characters long:
+    // the Error box's text is then compared by its stamp, not its content.
+    exprs().Expr[0] = "x+" + std::string(5000, 'q');
+    Frames(4);
+    ASSERT_GT(gui().txtError->GetText().size(), 4096u);
+    for (int k = 0; k < 5; ++k) EXPECT_FALSE(Drawn()) << "frame " << k;
+}
+
+TEST_F(StillFrameTest, FramesFollowEachOtherUntilTracingIsDoneThenTheyStandStill) {
+    // Slot 4's values cost a millisecond each: half a second to trace, several passes.
+    evaltest::Charger charger{&rig.clock, 1};
+    for (auto& parser : exprs().Parser) parser->DefineFun1("cost", evaltest::Charge, &charger, false);
+    Frames(4);
+    ASSERT_FALSE(Drawn());
+    exprs().Expr[4] = evaltest::CostlyTerms(1000);
+    const int passes = 500 * 1000 / static_cast<int>(TraceBudget::kMicrosPerPass + 3000);
+    int drawn = 0;
+    while (drawn < 4 * passes && Drawn()) ++drawn;
+    EXPECT_GE(drawn, passes) << "frames were taken for still while the curve was unfinished";
+    EXPECT_LT(drawn, 4 * passes) << "the picture never stood still";
+    for (int k = 0; k < 5; ++k) EXPECT_FALSE(Drawn()) << "frame " << k << " after tracing was done";
 }
 
 TEST_F(StillFrameTest, FramesShownAgainAreCountedInTheFrameRate) {

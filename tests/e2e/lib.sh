@@ -6,6 +6,9 @@
 set -euo pipefail
 
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# The program the test was given (sourced without arguments, lib.sh sees the script's), beside
+# which a build keeps its test tools.
+E2E_GIVEN_BIN=${1:-}
 # The display, the window wait and poll_until, shared with the measuring scripts.
 source "$E2E_ROOT/scripts/private-display.sh"
 
@@ -49,22 +52,50 @@ e2e_begin_display() {
 
 # The screenshot tools (tests/e2e/tools/): CTest names the ones the build made; a test run by
 # hand, against any binary, builds its own.
-e2e_find_shooter() {
+e2e_find_tools() {
   E2E_SHOOTER=${E2E_WINDOW_SHOT:-}
   E2E_LOOK=${E2E_PNG_LOOK:-}
+  E2E_LISTER=${E2E_WINDOW_LIST:-}
   if [ ! -x "$E2E_SHOOTER" ]; then
     E2E_SHOOTER=$E2E_TMP/window_shot
     cc -O2 -o "$E2E_SHOOTER" "$E2E_ROOT/tests/e2e/tools/window_shot.c" -lX11 -lpng ||
       e2e_fail "cannot build the screenshot tool"
   fi
+  if [ ! -x "$E2E_LISTER" ]; then
+    E2E_LISTER=$E2E_TMP/window_list
+    cc -O2 -o "$E2E_LISTER" "$E2E_ROOT/tests/e2e/tools/window_list.c" -lX11 || e2e_fail "cannot build window_list"
+  fi
   if [ ! -x "$E2E_LOOK" ]; then
     E2E_LOOK=$E2E_TMP/png_look
     cc -O2 -o "$E2E_LOOK" "$E2E_ROOT/tests/e2e/tools/png_look.c" -lpng || e2e_fail "cannot build png_look"
   fi
+  e2e_load_facts
+}
+
+# What the tests look for in the window, from the application itself (software_pictures
+# --facts, tests/gfx/tool/): the slots' colours E2E_SLOT_COLOURS ("r,g,b", slot 0 first), the
+# selection band's colour E2E_SELECTION, the panel's area E2E_PANEL and its client origin E2E_PX,
+# E2E_PY, and the areas (WxH+X+Y, window pixels) of the widgets: E2E_ENABLE, E2E_EXPR, E2E_BOLD
+# (one per slot), E2E_SLIDER, E2E_MIN, E2E_MAX (one per parameter) and E2E_ERROR_BOX. CTest writes
+# them once a run into the build folder (E2E_FACTS); a test run by hand asks the tool beside the
+# program it was given (or SOFTWARE_PICTURES).
+e2e_load_facts() {
+  local facts=${E2E_FACTS:-}
+  if [ ! -s "$facts" ]; then
+    local tool=${SOFTWARE_PICTURES:-}
+    [ -n "$tool" ] || for tool in "$(dirname "$E2E_GIVEN_BIN")" "$(dirname "${E2E_BIN:-.}")"; do
+      tool=$tool/tests/software_pictures
+      [ ! -x "$tool" ] || break
+    done
+    [ -x "$tool" ] || e2e_fail "no software_pictures beside the program to tell the panel's facts (set SOFTWARE_PICTURES)"
+    facts=$E2E_TMP/facts.sh
+    (cd "$E2E_ROOT" && "$tool" --facts "$facts") || e2e_fail "software_pictures could not tell the panel's facts"
+  fi
+  source "$facts"
 }
 
 e2e_display() {
-  [ -n "${E2E_SHOOTER:-}" ] || e2e_find_shooter
+  [ -n "${E2E_SHOOTER:-}" ] || e2e_find_tools
   private_display_start e2e "$E2E_TMP"
   E2E_XVFB=$xvfb_pid
 }
@@ -72,8 +103,8 @@ e2e_display() {
 # The window is mapped before the first frame is presented; the panel (never black) shows the
 # first frame.
 e2e_first_frame() {
-  e2e_shot_quietly "$E2E_WID" "$E2E_TMP/first.png" &&
-    [ "$(convert "$E2E_TMP/first.png" -crop 400x400+550+50 +repage -format '%[fx:mean>0.02]' info:)" = 1 ]
+  local grey
+  grey=$("$E2E_SHOOTER" "$E2E_WID" - mean 400x400+550+50 2>/dev/null) && [ "$grey" -gt 5 ]
 }
 
 # Starts the program in a folder (the project root by default, where res/ is), and returns once
@@ -83,14 +114,23 @@ e2e_first_frame() {
 e2e_launch() {
   local folder=$1 preload=""
   E2E_OUT="$E2E_TMP/stdout" E2E_ERR="$E2E_TMP/stderr"
+  # What was read of an earlier program's output and frame notes is forgotten.
+  e2e_unfollow OUT
+  e2e_unfollow NOTES
+  E2E_LINE=() E2E_COUNTED_AT=() E2E_COUNTED_N=() E2E_SWAPS_SEEN=0
   if [ -n "${E2E_FRAME_NOTES:-}" ]; then
-    [ -f "$E2E_TMP/notes.so" ] || cc -shared -fPIC -o "$E2E_TMP/notes.so" "$E2E_ROOT/scripts/frame-notes.c" -ldl ||
-      e2e_fail "cannot build the frame notes"
+    # CTest names the library the build made; a test run by hand builds its own.
+    local notes=${E2E_FRAME_NOTES_LIB:-}
+    if [ ! -f "$notes" ]; then
+      notes=$E2E_TMP/notes.so
+      [ -f "$notes" ] || cc -shared -fPIC -o "$notes" "$E2E_ROOT/scripts/frame-notes.c" -ldl ||
+        e2e_fail "cannot build the frame notes"
+    fi
     export CURVEMILL_NOTES="$E2E_TMP/notes"
     : >"$CURVEMILL_NOTES"
     # A sanitized build wants its runtime loaded before any other preloaded library.
     preload=$(ldd "$E2E_BIN" | awk '/libasan/ { print $3 }')
-    preload="${preload:+$preload }$E2E_TMP/notes.so"
+    preload="${preload:+$preload }$notes"
   fi
   # The program gets none of the harness's own descriptors (the pause pipe).
   ( cd "$folder" && exec {POLL_PAUSE_FD}<&- && eval "${E2E_REDIRECT:-}" && if [ -n "$preload" ]; then export LD_PRELOAD="$preload"; fi &&
@@ -107,16 +147,19 @@ e2e_stop() {
   E2E_PID=""
 }
 
-# The control panel "pnlMain" lies at window (500, 0) and places its widgets in its client area,
-# inside the border that the skin draws. e2e_panel leaves that area's origin in E2E_PX, E2E_PY.
-e2e_panel() {
-  local border
-  border=$(awk '$1 == "panel.border" { print $2 }' "$E2E_ROOT/res/Skin2/skin.txt" 2>/dev/null || true)
-  E2E_PX=$((500 + ${border:-2})) E2E_PY=${border:-2}
+# The parts of an area WxH+X+Y, into E2E_AW, E2E_AH, E2E_AX, E2E_AY.
+e2e_area() { IFS='x+' read -r E2E_AW E2E_AH E2E_AX E2E_AY <<< "$1"; }
+# An area grown by $2 pixels on every side (shrunk, when negative).
+e2e_grown() {
+  e2e_area "$1"
+  echo "$((E2E_AW + 2 * $2))x$((E2E_AH + 2 * $2))+$((E2E_AX - $2))+$((E2E_AY - $2))"
 }
-# The slots' colours (labels, check boxes, curves), slot 0 first, as "r,g,b".
-E2E_SLOT_COLOURS=(255,99,71 244,164,96 154,205,50 0,255,127 72,209,204 135,206,250 147,112,219
-                  219,112,147 221,225,40 0,122,184)
+# A click in the middle of the widget with the area $1 (E2E_ENABLE[i], E2E_BOLD[i], ...).
+e2e_click_middle() { e2e_area "$1"; e2e_click $((E2E_AX + E2E_AW / 2)) $((E2E_AY + E2E_AH / 2)); }
+# A click into the text box with the area $1, behind its text: the cursor goes to the end.
+e2e_click_behind() { e2e_area "$1"; e2e_click $((E2E_AX + E2E_AW - 10)) $((E2E_AY + E2E_AH / 2)); }
+# Switches slot $1 on or off with its enable box.
+e2e_click_enable() { e2e_click_middle "${E2E_ENABLE[$1]}"; }
 
 # Pointer and keys. Coordinates are client-area pixels. None of them waits for the program: the X
 # server hands it the events in the order they were sent, and a test then polls for what they
@@ -124,8 +167,8 @@ E2E_SLOT_COLOURS=(255,99,71 244,164,96 154,205,50 0,255,127 72,209,204 135,206,2
 # is a time the pointer rests there, for behaviour that depends on time at rest (tips).
 e2e_move() { xdotool mousemove --window "$E2E_WID" "$1" "$2"; [ -z "${3:-}" ] || sleep "$3"; }
 e2e_click() { e2e_move "$1" "$2"; xdotool click 1; }
-e2e_key() { xdotool key --delay 30 "$@"; }
-e2e_type() { xdotool type --delay 30 "$1"; }
+e2e_key() { xdotool key --delay 12 "$@"; }
+e2e_type() { xdotool type --delay 12 "$1"; }
 # A chord held across frames, as a person would press it.
 e2e_chord() { xdotool keydown "$1" sleep 0.05 key "$2" sleep 0.05 keyup "$1"; }
 # Waits until the program has drawn what it was given: two screenshots in a row show the same
@@ -146,21 +189,17 @@ e2e_same_picture_twice() {
   E2E_STILL_LAST=$signature
   return 1
 }
-# How many of the words after $1 equal it, left in E2E_TALLY.
-e2e_tally() {
-  local want=$1 word
-  shift
-  E2E_TALLY=0
-  for word; do [ "$word" != "$want" ] || E2E_TALLY=$((E2E_TALLY + 1)); done
-}
 # Frames presented so far (E2E_FRAME_NOTES).
 e2e_swaps() { e2e_count_swaps; echo "$E2E_SWAPS"; }
-# The same into E2E_SWAPS, without a process: the waits below count 50 times a second.
+# The same into E2E_SWAPS, without a process: the waits below count 50 times a second, and read
+# only the notes written since they last looked (e2e_follow).
 e2e_count_swaps() {
-  local notes=()
-  [ -f "${CURVEMILL_NOTES:-}" ] && mapfile -t notes < "$CURVEMILL_NOTES"
-  e2e_tally swap "${notes[@]/#swap */swap}"
-  E2E_SWAPS=$E2E_TALLY
+  local line
+  E2E_SWAPS=0
+  [ "$BASHPID" != "$$" ] || E2E_SWAPS=${E2E_SWAPS_SEEN:-0}
+  e2e_follow NOTES "${CURVEMILL_NOTES:-}"
+  for line in "${E2E_FOLLOWED[@]}"; do [[ $line != "swap "* ]] || E2E_SWAPS=$((E2E_SWAPS + 1)); done
+  [ "$BASHPID" != "$$" ] || E2E_SWAPS_SEEN=$E2E_SWAPS
 }
 e2e_swapped_since() { e2e_count_swaps; [ "$E2E_SWAPS" -ge "$(($1 + 2))" ]; }
 # Moves the pointer to a place where the picture changes (over the plot the read-out follows the
@@ -200,7 +239,7 @@ e2e_save_as() {
   # GTK is slow in a sanitized build on a busy machine.
   e2e_closed_or_asking() {
     e2e_window_gone "$dialog" && return 0
-    if [ "$(e2e_windows | grep -cvxF -- "$before" || true)" -gt 0 ]; then
+    if e2e_any_new "$before"; then
       xdotool key Return
       before=$(e2e_windows)
     fi
@@ -219,68 +258,47 @@ e2e_park() { xdotool mousemove 1275 5; }
 e2e_shot() { e2e_shot_quietly "$E2E_WID" "$1" || e2e_fail "screenshot failed"; }
 # A screenshot of the window $1 into $2, failing quietly when it cannot be taken.
 e2e_shot_quietly() { "$E2E_SHOOTER" "$1" "$2" 2>/dev/null; }
-# "r g b" of one pixel of a screenshot.
-e2e_pixel() {
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
-}
+# Questions about a screenshot file $1, answered by png_look one line each (the queries of
+# tests/e2e/tools/picture_look.h: count, mean, hash, differ, ...).
+e2e_look() { "$E2E_LOOK" "$@"; }
 # How many pixels of a region (WxH+X+Y) of the screenshot $1 have exactly the colour "r,g,b".
 e2e_count_colour() { e2e_count_colours "$1" "$2:$3"; }
 # The same for several "WxH+X+Y:r,g,b" at once: the counts, one per line.
 e2e_count_colours() {
-  local shot=$1
+  local shot=$1 spec queries=()
   shift
-  "$E2E_LOOK" "$shot" count "$@"
+  for spec; do queries+=(count "$spec"); done
+  e2e_look "$shot" "${queries[@]}"
 }
-# The bounding box (WxH+X+Y, window pixels) of the pixels of exactly the colour "r,g,b" in a
-# region; nothing when there are none.
-e2e_colour_box() {
-  [ "$(e2e_count_colour "$1" "$2" "$3")" -gt 0 ] || return 0
-  local box
-  box=$(convert "$1" -crop "$2" +repage -alpha set -channel RGBA -fill none -opaque "rgb($3)" +channel \
-    -alpha extract -negate -format "%@" info:)
-  local region=${2#*+}
-  awk -v b="$box" -v ox="${region%%+*}" -v oy="${region#*+}" 'BEGIN {
-    split(b, p, /[x+]/); printf "%dx%d+%d+%d\n", p[1], p[2], p[3] + ox, p[4] + oy }'
-}
-# How many pixels of a region (WxH+X+Y) differ between two screenshots.
-e2e_diff_count() {
-  compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1 | awk '{ printf "%d\n", $1 }'
-}
+# How many pixels of a region (WxH+X+Y) differ between two screenshots, the region $4 (the
+# frame-rate figure's corner, say) left out.
+e2e_diff_count() { e2e_look "$1" differ "$2" "$3" "${4:--}"; }
+# The frame-rate figure's corner, which changes from frame to frame.
+E2E_RATE_CORNER=40x14+0+0
 # Succeeds when a pixel within $5 (default 2) pixels of (x, y) has each channel within $6
 # (default 10) of the colour "r,g,b".
 e2e_colour_near() {
   E2E_RADIUS=${5:-2} E2E_TOLERANCE=${6:-10} e2e_colours_near "$1" "$2,$3,$4" >/dev/null
 }
-# The same for several spots "x,y,r,g,b" at once (one ImageMagick run), with E2E_RADIUS and
-# E2E_TOLERANCE; prints the spots that have no such pixel and fails when there are any.
+# The same for several spots "x,y,r,g,b" at once (one look), with E2E_RADIUS and E2E_TOLERANCE;
+# prints the spots that have no such pixel and fails when there are any.
 e2e_colours_near() {
-  local shot=$1 radius=${E2E_RADIUS:-2} spot x y
+  local shot=$1 spot queries=() found missing=0 k=0
   shift
-  local crops=()
-  for spot in "$@"; do
-    IFS=, read -r x y _ <<< "$spot"
-    crops+=("(" -clone 0 -crop "$((2 * radius + 1))x$((2 * radius + 1))+$((x - radius))+$((y - radius))" ")")
+  for spot; do queries+=(near "${E2E_RADIUS:-2}" "${E2E_TOLERANCE:-10}" "$spot"); done
+  mapfile -t found < <(e2e_look "$shot" "${queries[@]}")
+  for spot; do
+    [ "${found[k]:-0}" = 1 ] || { echo "$spot"; missing=1; }
+    k=$((k + 1))
   done
-  convert "$shot" "${crops[@]}" -delete 0 +repage -depth 8 txt:- |
-    awk -v spots="$*" -v tol="${E2E_TOLERANCE:-10}" '
-      /^#/ { ++n; next }
-      { sub(/^[^(]*\(/, ""); sub(/\).*/, ""); split($0, c, ",")
-        split(spot[n], want, ","); d = 0
-        for (k = 1; k <= 3; ++k) { e = c[k] - want[k + 2]; if (e < 0) e = -e; if (e > d) d = e }
-        if (d <= tol) found[n] = 1 }
-      BEGIN { count = split(spots, spot, " ") }
-      END { for (i = 1; i <= count; ++i) if (!found[i]) { print spot[i]; missing = 1 }
-            exit missing }'
+  return "$missing"
 }
 # The colours "r,g,b" present in a region, one per line.
-e2e_colours_in() {
-  convert "$1" -crop "$2" +repage -depth 8 -unique-colors txt:- |
-    awk '!/^#/ { sub(/^[^(]*\(/, ""); sub(/\).*/, ""); gsub(/ /, ""); print }'
-}
+e2e_colours_in() { e2e_look "$1" colours "$2" | tr ' ' '\n'; }
 # Takes screenshots into $1 until the command after it succeeds, for at most E2E_POLL seconds
 # (default 5); fails when it never does. Frames under load can be slow, so tests poll rather than
-# sleep a fixed time. A round costs a screenshot and usually an ImageMagick run, a good part of a
-# frame's processor time, so the rounds are 0.1 s apart: closer, they slow the frames they await.
+# sleep a fixed time. A round costs a screenshot and usually a look at it, so the rounds are 0.1 s
+# apart: closer, they would slow the frames they await.
 e2e_shot_until() {
   E2E_SHOT=$1
   shift
@@ -293,24 +311,57 @@ e2e_poll() { poll_until "$@"; }
 
 # The program's standard output, line ends removed.
 e2e_lines() { tr -d '\r' < "$E2E_OUT"; }
-# The complete lines printed so far, line ends removed, into the array E2E_LINE. The waits below
-# look at the output every 20 ms, several tests at a time, so they read it with the shell's own
-# builtins: forking is dear here, and the pipes of tr, grep and wc in every round made the
-# harness cost more processor time than the program under test.
-e2e_read_lines() {
-  E2E_LINE=()
-  [ -f "$E2E_OUT" ] && mapfile E2E_LINE < "$E2E_OUT"
-  local last=$((${#E2E_LINE[@]} - 1))
-  # A line still being written is not printed yet.
-  [ "$last" -lt 0 ] || [[ ${E2E_LINE[last]} == *$'\n' ]] || unset "E2E_LINE[last]"
-  E2E_LINE=("${E2E_LINE[@]%$'\n'}")
-  E2E_LINE=("${E2E_LINE[@]%$'\r'}")
+# The complete lines of the file $2 written since the last call for the same name $1, line ends
+# removed, into the array E2E_FOLLOWED. The waits look at the program's output and frame notes
+# every 20 ms, several tests at a time, so they read them with the shell's own builtins (forking
+# is dear here: the pipes of tr, grep and wc in every round once made the harness cost more
+# processor time than the program under test), and only what is new: a paste of megabytes is
+# printed on one line. The file stays open between calls; a subshell, whose reads would move that
+# shared offset, reads the whole file on a descriptor of its own instead. A line still being
+# written is not complete yet. e2e_unfollow forgets a file (the program started again).
+e2e_follow() {
+  local name=$1 file=$2 fd line partial
+  E2E_FOLLOWED=()
+  [ -n "$file" ] && [ -f "$file" ] || return 0
+  if [ "$BASHPID" != "$$" ]; then
+    exec {fd}<"$file"
+    partial=""
+  else
+    local fd_var=E2E_FOLLOW_FD_$name partial_var=E2E_FOLLOW_PARTIAL_$name
+    [ -n "${!fd_var:-}" ] || { exec {fd}<"$file"; printf -v "$fd_var" %s "$fd"; }
+    fd=${!fd_var} partial=${!partial_var:-}
+  fi
+  while IFS= read -r -u "$fd" line; do
+    line=$partial$line partial=""
+    E2E_FOLLOWED+=("${line%$'\r'}")
+  done
+  partial+=$line
+  if [ "$BASHPID" != "$$" ]; then exec {fd}<&-; else printf -v "$partial_var" %s "$partial"; fi
 }
-# How many times the line $1 has been printed, left in E2E_COUNTED.
+e2e_unfollow() {
+  local fd_var=E2E_FOLLOW_FD_$1 fd
+  fd=${!fd_var:-}
+  [ -z "$fd" ] || exec {fd}<&-
+  unset "E2E_FOLLOW_FD_$1" "E2E_FOLLOW_PARTIAL_$1"
+}
+# The complete lines printed so far, line ends removed, in the array E2E_LINE. In a subshell the
+# whole output is read again (e2e_follow).
+E2E_LINE=()
+e2e_read_lines() {
+  [ "$BASHPID" = "$$" ] || E2E_LINE=()
+  e2e_follow OUT "${E2E_OUT:-}"
+  E2E_LINE+=("${E2E_FOLLOWED[@]}")
+}
+# How many times the line $1 has been printed, left in E2E_COUNTED. Each text's count so far is
+# kept, so a wait compares only the lines printed since its last look.
+declare -A E2E_COUNTED_AT=() E2E_COUNTED_N=()
 e2e_count_quietly() {
   e2e_read_lines
-  e2e_tally "$1" "${E2E_LINE[@]}"
-  E2E_COUNTED=$E2E_TALLY
+  local key="line:$1" k n
+  k=${E2E_COUNTED_AT[$key]:-0} n=${E2E_COUNTED_N[$key]:-0}
+  for ((; k < ${#E2E_LINE[@]}; ++k)); do [[ ${E2E_LINE[k]} != "$1" ]] || n=$((n + 1)); done
+  E2E_COUNTED_AT[$key]=$k E2E_COUNTED_N[$key]=$n
+  E2E_COUNTED=$n
 }
 # Waits until a line equal to $1 has been printed.
 e2e_printed() { e2e_count_quietly "$1"; [ "$E2E_COUNTED" -gt 0 ]; }
@@ -345,11 +396,9 @@ e2e_wait_more_lines() {
 # Proves that keys reach the program and that everything before them has been handled: copying
 # the whole text of the focused box, which holds $1, prints a line once more.
 E2E_MARKS=0
-# The selection band of a text box (the kit's 80,140,230 at 0.6 over the box's 64,100,64).
-E2E_SELECTION="74,124,164"
-# Pixels of the band in the panel, left in E2E_BAND; looked at without a screenshot file or
-# ImageMagick, so a look costs one small process. False when the window cannot be read.
-e2e_count_band() { E2E_BAND=$("$E2E_SHOOTER" "$E2E_WID" 500x500+500+0 "$E2E_SELECTION" 2>/dev/null); }
+# Pixels of the selection band (E2E_SELECTION) in the panel, left in E2E_BAND; looked at without
+# a screenshot file, so a look costs one small process. False when the window cannot be read.
+e2e_count_band() { E2E_BAND=$("$E2E_SHOOTER" "$E2E_WID" - count "$E2E_PANEL:$E2E_SELECTION" 2>/dev/null); }
 e2e_selection_shown() { e2e_count_band && [ "$E2E_BAND" -gt 0 ]; }
 e2e_selection_gone() { e2e_count_band && [ "$E2E_BAND" -eq 0 ]; }
 # Puts the cursor of the focused box at the end of its text and waits until no selection is drawn.
@@ -386,21 +435,30 @@ e2e_deadline() { echo $(( $(poll_now_us) + $(poll_seconds_us "$1") )); }
 e2e_in_time() { [ "$(poll_now_us)" -lt "$1" ]; }
 
 # Other windows (dialogs, message boxes). Ids of the visible windows now, one per line. A look
-# costs three processes; the waits below look every 50 ms.
-e2e_windows() { xdotool search --all --onlyvisible --name '' 2>/dev/null | sort || true; }
+# costs one small process (tests/e2e/tools/window_list.c); the waits below look every 50 ms.
+e2e_windows() { "$E2E_LISTER" ids 2>/dev/null || true; }
+# Whether the id $1 is among the lines of $2.
+e2e_listed() { [[ $'\n'$2$'\n' == *$'\n'$1$'\n'* ]]; }
+# Whether a window is visible now that is not among the lines of $1 (from e2e_windows).
+e2e_any_new() {
+  local wid
+  for wid in $(e2e_windows); do e2e_listed "$wid" "$1" || return 0; done
+  return 1
+}
 # Waits for a visible window that is not the program's main window nor in the list $1 (from
 # e2e_windows), larger than GTK's 1x1 helper windows and, when $2 is given, with a name matching
 # the pattern $2. Leaves its id in E2E_FOUND. $3 names the window in the failure message.
 e2e_new_window() {
-  local wid size
-  for wid in $(e2e_windows); do
-    grep -qxF -- "$wid" <<< "$E2E_KNOWN" && continue
-    [ -z "$2" ] || xdotool getwindowname "$wid" 2>/dev/null | grep -qE -- "$2" || continue
-    size=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: //p')
-    [ -n "$size" ] && [ "$size" != 1x1 ] || continue
+  local wid size name windows
+  windows=$("$E2E_LISTER" 2>/dev/null || true)
+  while read -r wid size name; do
+    [ -n "$wid" ] || continue
+    e2e_listed "$wid" "$E2E_KNOWN" && continue
+    [ -z "$2" ] || [[ $name =~ $2 ]] || continue
+    [ "$size" != 1x1 ] || continue
     E2E_FOUND=$wid
     return 0
-  done
+  done <<< "$windows"
   e2e_alive || e2e_fail "the program exited while $1 was awaited"
   return 1
 }
@@ -411,11 +469,11 @@ e2e_wait_window() {
 }
 # Waits until the window $1 is no longer on screen (a dialog answered on a loaded machine, or in a
 # sanitized build, can take several seconds to go).
-e2e_window_gone() { ! e2e_windows | grep -qxF -- "$1"; }
+e2e_window_gone() { ! e2e_listed "$1" "$(e2e_windows)"; }
 e2e_wait_closed() { POLL_EVERY=0.05 e2e_poll 15 e2e_window_gone "$1" || e2e_fail "the window $1 stayed open"; }
 # Waits until the window $1 has the keyboard focus (nobody else gives it when there is no window
 # manager; the program's dialogs take it themselves once mapped).
-e2e_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
+e2e_has_focus() { [ "$("$E2E_LISTER" focus 2>/dev/null || true)" = "$1" ]; }
 e2e_wait_focus() { POLL_EVERY=0.05 e2e_poll 5 e2e_has_focus "$1" || e2e_fail "the window $1 never got the keyboard focus"; }
 
 # The CLIPBOARD selection of the test's display, seen from another program.

@@ -7,10 +7,7 @@ source "$(dirname "$0")/lib.sh"
 E2E_FRAME_NOTES=1 e2e_begin "$1"
 
 shot="$E2E_TMP/shot.png"
-# Expression box 3 (panel (65, 94), 400 by 18), whose curve shows what the slot holds; its enable
-# box is at panel (41, 96).
-e2e_panel
-box_x=$((E2E_PX + 445)) box_y=$((E2E_PY + 103))
+# Expression box 3, whose curve shows what the slot holds.
 # The program runs Control chords before the frame's keys reach the box, so a selection (or the
 # lack of one) is seen drawn before Control goes down.
 select_all() { e2e_select shift+Home; }
@@ -35,9 +32,9 @@ curve_at() {
 }
 
 e2e_clip_put 'sin(x)'
-e2e_click $((E2E_PX + 46)) $((E2E_PY + 101)) # slot 3 on: exp(-x*x*2)/1, near 0 at x = +-1.56
+e2e_click_enable 3 # slot 3 on: exp(-x*x*2)/1, near 0 at x = +-1.56
 e2e_wait_line 1
-e2e_click "$box_x" "$box_y"
+e2e_click_behind "${E2E_EXPR[3]}"
 select_all
 
 # The first Ctrl+V of the run pastes over the selection, once.
@@ -89,7 +86,8 @@ paste_case e2e_deselect $'\n+0.5*x!' 'sin(x)+0.5*x' 161
 # Ctrl+C with a Min box focused: the clipboard is emptied all the same, and nothing is printed.
 e2e_clip_put 'x*x'
 lines_before=$(e2e_lines | wc -l)
-e2e_click_seen $((E2E_PX + 355)) $((E2E_PY + 314))
+e2e_area "${E2E_MIN[0]}"
+e2e_click_seen $((E2E_AX + E2E_AW / 2)) $((E2E_AY + E2E_AH / 2))
 e2e_chord ctrl c
 e2e_poll 3 e2e_clip_is '' || e2e_fail "Ctrl+C in a Min box left '$(e2e_clip_get)' on the clipboard"
 [ "$(e2e_lines | wc -l)" -eq "$lines_before" ] || e2e_fail "Ctrl+C in a Min box printed '$(e2e_lines | tail -n 1)'"

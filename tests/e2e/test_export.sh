@@ -15,17 +15,16 @@ trap 'e2e_cleanup; [ -n "${E2E_KEEP:-}" ] || rm -rf "$out"' EXIT
 
 # Curves in colour, so that a swapped channel order shows in the comparison: slot i's enable box
 # is at (41, 6 + 30 i) in the panel, its expression box at (65, 4 + 30 i), 400 wide.
-e2e_panel
 # One box at a time: on a slow frame a click is read where the pointer is by then.
 on=0
 for slot in 0 3 8; do
-  e2e_click $((E2E_PX + 46)) $((E2E_PY + 11 + 30 * slot))
+  e2e_click_enable "$slot"
   on=$((on + 1))
   e2e_wait_count 1 "$on"
 done
 # Expression box 1 keeps the keyboard focus throughout: a dialog must neither take it away nor
 # let the keys typed into it reach the box. Clicked behind its text: the cursor at the end.
-e2e_click $((E2E_PX + 445)) $((E2E_PY + 43))
+e2e_click_behind "${E2E_EXPR[1]}"
 # No pointer over the plot square, or the coordinate read-out would be drawn there; and none
 # over the window, so that keys reach the program after a dialog only if it takes the focus back.
 e2e_park
@@ -60,17 +59,13 @@ png_facts() {
   echo "no-IDAT"
 }
 
-# The frame-rate figure is drawn at (1, 1) after the capture, and it changes from frame to frame.
-fps_box="rectangle 0,0,39,13"
-differing_pixels() {
-  convert "$1" -alpha off -fill black -draw "$fps_box" "$E2E_TMP/file-masked.png"
-  convert "$2" -crop 500x500+0+0 +repage -alpha off -fill black -draw "$fps_box" "$E2E_TMP/screen-masked.png"
-  compare -metric AE "$E2E_TMP/file-masked.png" "$E2E_TMP/screen-masked.png" null: 2>&1 | awk '{print $1}' || true
-}
+# The frame-rate figure is drawn at (1, 1) after the capture, and it changes from frame to frame:
+# its corner is left out of the comparison (the colours only: the file's alpha is checked above).
+differing_pixels() { e2e_diff_count "$1" "$2" 500x500+0+0 "$E2E_RATE_CORNER"; }
 
 # The file must be the plot square that is on screen now.
 check_saved() {
-  local png=$1 shot="$E2E_TMP/screen.png" flat="$E2E_TMP/flat.png" facts diff
+  local png=$1 shot="$E2E_TMP/screen.png" facts diff
   [ -f "$png" ] || e2e_fail "$png was not written"
   facts=$(png_facts "$png")
   [ "$facts" = "500 500 8 6 0 1" ] ||
@@ -79,11 +74,10 @@ check_saved() {
   # machine a frame can take long).
   matches_file() { diff=$(differing_pixels "$png" "$shot"); [ "$diff" = 0 ]; }
   e2e_shot_until "$shot" matches_file || e2e_fail "$png differs from the screen in $diff pixels (E2E_KEEP=1 keeps both)"
-  convert "$png" -alpha off "$flat"
-  [ "$(e2e_curve_row "$flat" 328)" != none ] || e2e_fail "$png shows no curve"
-  [ "$(e2e_count_colour "$flat" 40x14+0+0 255,255,255)" -eq 0 ] ||
+  [ "$(e2e_curve_row "$png" 328)" != none ] || e2e_fail "$png shows no curve"
+  [ "$(e2e_count_colour "$png" "$E2E_RATE_CORNER" 255,255,255)" -eq 0 ] ||
     e2e_fail "$png contains the frame-rate figure"
-  [ "$(e2e_count_colour "$shot" 40x14+0+0 255,255,255)" -gt 0 ] ||
+  [ "$(e2e_count_colour "$shot" "$E2E_RATE_CORNER" 255,255,255)" -gt 0 ] ||
     e2e_fail "no frame-rate figure on screen: the comparison ignored the wrong corner"
 }
 

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 
 allowed=' A-Za-z0-9<>?:.,+*/^()_%-'
-box_x=950 box_y=13  # slot 0's expression box
+e2e_area "${E2E_EXPR[0]}"; box_x=$((E2E_AX + E2E_AW - 10)) box_y=$((E2E_AY + E2E_AH / 2))  # slot 0's expression box
 
 # Serves a file's bytes as the CLIPBOARD selection of the test's display.
 clip_put_file() {
@@ -89,10 +89,10 @@ done
 
 # Committed and switched on, it is traced every frame: an error shows and the program answers.
 e2e_key Return
-e2e_click 546 11
+e2e_click_enable 0
 e2e_wait_line 1
 e2e_frames
-e2e_click 546 11
+e2e_click_enable 0
 e2e_wait_line 0
 e2e_alive || e2e_fail "the program ended"
 

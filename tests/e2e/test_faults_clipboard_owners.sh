@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 owner_bin=${E2E_HOSTILE_OWNER:?the hostile clipboard owner is built by CMake (E2E_HOSTILE_OWNER)}
 
-box_x=950 box_y=43  # slot 1's expression box, holding x*x
+e2e_area "${E2E_EXPR[1]}"; box_x=$((E2E_AX + E2E_AW - 10)) box_y=$((E2E_AY + E2E_AH / 2))  # slot 1's expression box, holding x*x
 pasted() { e2e_lines | grep -ac '^pasted Clip: ' || true; }
 
 # Starts the owner in mode $1 and waits until it holds the clipboard.

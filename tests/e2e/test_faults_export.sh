@@ -20,8 +20,8 @@ if ! mount -t tmpfs -o size=256k,mode=0755 tmpfs "$full" 2>"$work/mount-error" |
   exit 0
 fi
 
-# An existing picture in each place.
-convert -size 40x30 xc:orange "$full/plot.png"
+# An existing picture in each place (any small PNG but a plot).
+cp "$(dirname "$0")/../gfx/frames/default-origin.png" "$full/plot.png"
 cp "$full/plot.png" "$work/original.png"
 cp "$full/plot.png" "$readonly_folder/plot.png"
 mount -o remount,ro "$readonly_folder"
@@ -35,11 +35,11 @@ trap 'e2e_cleanup; unmount_all; rm -rf "$work"' EXIT
 
 # Curves on, so the picture is worth saving; expression box 1 holds the keyboard focus.
 # One box at a time: on a slow frame a click is read where the pointer is by then.
-e2e_click 546 11
+e2e_click_enable 0
 e2e_wait_count 1 1
-e2e_click 546 71
+e2e_click_enable 2
 e2e_wait_count 1 2
-e2e_click 950 43
+e2e_click_behind "${E2E_EXPR[1]}"
 e2e_move 750 440
 
 open_dialog() {
@@ -91,7 +91,7 @@ folder_holds "$readonly_folder" "plot.png"
 rm "$full/filler"
 save_as "$full/plot.png" confirm
 e2e_wait_count Saved 1
-[ "$(identify -format '%w %h' "$full/plot.png")" = "500 500" ] || e2e_fail "the saved plot is not 500x500"
+[ "$(e2e_look "$full/plot.png" size)" = "500 500" ] || e2e_fail "the saved plot is not 500x500"
 folder_holds "$full" "plot.png"
 
 e2e_key Escape

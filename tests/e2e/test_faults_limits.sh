@@ -10,7 +10,7 @@ e2e_begin_display "$1"
 
 # Only 10 files: the program starts, but a dialog would not have room.
 E2E_REDIRECT="ulimit -n 10" e2e_launch "$E2E_ROOT"
-e2e_click 950 43  # slot 1's box, holding x*x, for the checkpoints
+e2e_click_behind "${E2E_EXPR[1]}"  # slot 1's box, holding x*x, for the checkpoints
 for key in "ctrl p" "F1"; do
   errors=$(grep -c '^no dialog: ' "$E2E_ERR" || true)
   if [ "$key" = F1 ]; then e2e_key F1; else e2e_chord ctrl p; fi
@@ -30,7 +30,7 @@ e2e_wait_exit
 # Only the soft limit lowered: raised again at start-up, and the dialog opens.
 E2E_REDIRECT="ulimit -S -n 10" e2e_launch "$E2E_ROOT"
 E2E_MARKS=0  # a new run, a new output
-e2e_click 950 43
+e2e_click_behind "${E2E_EXPR[1]}"
 e2e_chord ctrl p
 e2e_wait_window "" '^Save Image$' "the save dialog under a lowered soft limit"
 dialog=$E2E_FOUND
@@ -52,7 +52,7 @@ printf 'old contents\n' > "$limited/plot.png"
 cp "$limited/plot.png" "$E2E_TMP/limited-before.png"
 E2E_REDIRECT="ulimit -f 2" e2e_launch "$E2E_ROOT"
 E2E_MARKS=0
-e2e_click 950 43
+e2e_click_behind "${E2E_EXPR[1]}"
 for name in plot.png new.png; do
   e2e_save_as "$limited/$name"
   if e2e_gone; then
@@ -73,17 +73,25 @@ e2e_wait_exit
 # program's own line and status 1. (Lower, the OpenGL context cannot be made, which also ends with
 # a line and status 1; at some limits Mesa's renderer itself crashes or stalls while the context
 # is made, before the program draws anything: those runs are only noted.) AddressSanitizer
-# reserves terabytes of address space for itself, so a sanitized build is not tried.
+# reserves terabytes of address space for itself, so a sanitized build is not tried. The runs are
+# started together: a run that has room goes on until the 8 s are up, and one after the other
+# they took most of the test's time.
 if grep -q __asan_init "$E2E_BIN"; then
   echo "SKIPPED the memory limit: a sanitized build cannot run under ulimit -v" >&2
 else
-  out_of_memory=0
-  for limit in 240000 250000 260000 270000 280000 290000 300000; do
-    status=0
-    ( cd "$E2E_ROOT" && ulimit -v "$limit" && exec timeout -s KILL 8 "$E2E_BIN" ) >/dev/null 2>"$E2E_TMP/memory-err" || status=$?
-    ! grep -q 'terminate called' "$E2E_TMP/memory-err" ||
-      e2e_fail "under ulimit -v $limit: $(grep -A1 'terminate called' "$E2E_TMP/memory-err" | tr '\n' ' ')"
-    last=$(tail -n 1 "$E2E_TMP/memory-err")
+  out_of_memory=0 limits=(240000 250000 260000 270000 280000 290000 300000) runs=()
+  for limit in "${limits[@]}"; do
+    ( cd "$E2E_ROOT" && exec {POLL_PAUSE_FD}<&- && ulimit -v "$limit" && exec timeout -s KILL 8 "$E2E_BIN" ) \
+      >/dev/null 2>"$E2E_TMP/memory-err-$limit" &
+    runs+=($!)
+    e2e_track $!
+  done
+  for k in "${!limits[@]}"; do
+    limit=${limits[k]} status=0
+    wait "${runs[k]}" || status=$?
+    ! grep -q 'terminate called' "$E2E_TMP/memory-err-$limit" ||
+      e2e_fail "under ulimit -v $limit: $(grep -A1 'terminate called' "$E2E_TMP/memory-err-$limit" | tr '\n' ' ')"
+    last=$(tail -n 1 "$E2E_TMP/memory-err-$limit")
     if [ "$status" -eq 1 ] && [ "$last" = "curvemill: out of memory" ]; then
       out_of_memory=$((out_of_memory + 1))
     elif [ "$status" -ne 1 ] || [[ $last != "curvemill: "* ]]; then

@@ -60,9 +60,6 @@ session() {
   e2e_wait_line 0
   e2e_move_seen 123 456
   e2e_shot "$E2E_TMP/$name.png"
-  # The frame-rate figure at (1, 1) reaches into the read-out's rows and changes from run to run.
-  convert "$E2E_TMP/$name.png" -fill black -draw "rectangle 0,0,39,13" -crop 200x22+0+9 +repage \
-    "$E2E_TMP/$name-readout.png"
   e2e_key Escape
   e2e_wait_exit
   [ "$E2E_STATUS" -eq 0 ] || e2e_fail "$name: exit status $E2E_STATUS"
@@ -82,6 +79,7 @@ uniq "$E2E_TMP/de.lines" > "$E2E_TMP/de.values"
 [ "$(wc -l < "$E2E_TMP/c.values")" -ge 8 ] || e2e_fail "too few values printed: $(tr '\n' ' ' < "$E2E_TMP/c.values")"
 cmp -s "$E2E_TMP/c.values" "$E2E_TMP/de.values" ||
   e2e_fail "the German locale printed other values: C '$(tr '\n' ' ' < "$E2E_TMP/c.values")', de '$(tr '\n' ' ' < "$E2E_TMP/de.values")'"
-[ "$(e2e_diff_count "$E2E_TMP/c-readout.png" "$E2E_TMP/de-readout.png" 200x22+0+0)" -eq 0 ] ||
+# The frame-rate figure at (1, 1) reaches into the read-out's rows and changes from run to run.
+[ "$(e2e_diff_count "$E2E_TMP/c.png" "$E2E_TMP/de.png" 200x22+0+9 "$E2E_RATE_CORNER")" -eq 0 ] ||
   e2e_fail "the read-out looks different in the German locale (E2E_KEEP=1 keeps both)"
 echo "faults, locale: ok"

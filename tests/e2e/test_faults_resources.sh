@@ -15,17 +15,15 @@ trap 'e2e_cleanup; rm -rf "$work"' EXIT
 
 shot="$E2E_TMP/shot.png"
 
-# How many pixels of a region are lit (any channel above 100): text, widgets, curves, grid.
-lit() {
-  convert "$shot" -crop "$1" +repage -colorspace gray -threshold 39% -format "%[fx:int(mean*w*h+0.5)]" info:
-}
+# How many pixels of a region are lit (grey level above 39 %): text, widgets, curves, grid.
+lit() { e2e_look "$shot" bright "$1" 39; }
 
 check_running() {
   local what=$1
   e2e_shot "$shot"
   [ "$(lit 480x480+510+10)" -gt 500 ] || e2e_fail "$what: the panel is dark"
   [ "$(lit 500x500+0+0)" -gt 500 ] || e2e_fail "$what: the plot square is dark"
-  e2e_click 546 11
+  e2e_click_enable 0
   e2e_wait_line 1
   e2e_move 750 440
   curve_on() { [ "$(e2e_curve_row "$shot" 400)" != none ]; }

@@ -60,9 +60,9 @@ cp -a "$folder" "$E2E_TMP/saves-before"
 E2E_REDIRECT="export XDG_RUNTIME_DIR='$E2E_TMP/run-user'" e2e_launch "$E2E_ROOT"
 # Each click seen before the pointer moves on: a slow frame sees a press where the pointer is by
 # then.
-e2e_click 546 11
+e2e_click_enable 0
 e2e_wait_line 1
-e2e_click 950 43  # slot 1's box, holding x*x, for the checkpoints (the pointer stays on it)
+e2e_click_behind "${E2E_EXPR[1]}"  # slot 1's box, holding x*x, for the checkpoints (the pointer stays on it)
 
 save_as() { e2e_save_as "$1"; e2e_checkpoint 'x*x'; }
 saved=0
@@ -94,12 +94,12 @@ expect_refused loop.png
 save_as "$folder/private.png"
 expect_saved private.png
 [ "$(mode "$folder/private.png")" = 600 ] || e2e_fail "private.png is now $(mode "$folder/private.png")"
-[ "$(identify -format '%w %h' "$folder/private.png")" = "500 500" ] || e2e_fail "private.png holds no plot"
+[ "$(e2e_look "$folder/private.png" size)" = "500 500" ] || e2e_fail "private.png holds no plot"
 
 save_as "$folder/dangling.png"
 expect_saved dangling.png
 [ "$(readlink "$folder/dangling.png")" = elsewhere/later.png ] || e2e_fail "the dangling link was replaced"
-[ "$(identify -format '%w %h' "$folder/elsewhere/later.png")" = "500 500" ] || e2e_fail "the link's target holds no plot"
+[ "$(e2e_look "$folder/elsewhere/later.png" size)" = "500 500" ] || e2e_fail "the link's target holds no plot"
 
 save_as "$folder/pipe.png"
 # (Not compared with cmp, which would wait on the FIFO for a writer.)
@@ -110,14 +110,14 @@ save_as "$folder/pipe.png"
 if [ -n "$as_other" ]; then
   save_as "$folder/shared.png"
   expect_saved shared.png
-  [ "$(identify -format '%w %h' "$folder/shared.png")" = "500 500" ] || e2e_fail "shared.png holds no plot"
+  [ "$(e2e_look "$folder/shared.png" size)" = "500 500" ] || e2e_fail "shared.png holds no plot"
   [ "$(stat -c '%U:%G %a' "$folder/shared.png")" = "root:nogroup 664" ] ||
     e2e_fail "shared.png is now $(stat -c '%U:%G %a' "$folder/shared.png")"
   for file in closed/own.png sticky/open.png; do
     owner=$(stat -c '%U %a' "$folder/$file")
     save_as "$folder/$file"
     expect_saved "$file"
-    [ "$(identify -format '%w %h' "$folder/$file")" = "500 500" ] || e2e_fail "$file holds no plot"
+    [ "$(e2e_look "$folder/$file" size)" = "500 500" ] || e2e_fail "$file holds no plot"
     [ "$(stat -c '%U %a' "$folder/$file")" = "$owner" ] || e2e_fail "$file is now $(stat -c '%U %a' "$folder/$file")"
     [ "$(ls -A "$(dirname "$folder/$file")")" = "$(basename "$file")" ] || e2e_fail "files left beside $file"
   done

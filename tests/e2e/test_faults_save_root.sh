@@ -47,7 +47,7 @@ ln "$folder/linked.png" "$folder/other-name.png"
 cp -a "$folder" "$E2E_TMP/saves-before"
 
 e2e_launch "$E2E_ROOT"
-e2e_click 950 43  # slot 1's box, holding x*x, for the checkpoints
+e2e_click_behind "${E2E_EXPR[1]}"  # slot 1's box, holding x*x, for the checkpoints
 # The click handled before the pointer moves on (a slow frame sees a press where the pointer is
 # by then): the box shows a selection only once it has the focus.
 e2e_select shift+Home
@@ -58,7 +58,7 @@ saved=0
 expect_saved() {
   saved=$((saved + 1))
   e2e_wait_count Saved "$saved" "$1 was not saved"
-  [ "$(identify -format '%w %h' "$folder/$1")" = "500 500" ] || e2e_fail "$1 holds no plot"
+  [ "$(e2e_look "$folder/$1" size)" = "500 500" ] || e2e_fail "$1 holds no plot"
 }
 expect_refused() {
   [ "$(e2e_count Saved)" -eq "$saved" ] || e2e_fail "$1 was saved"

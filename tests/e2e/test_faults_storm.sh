@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The pointer and the wheel going wild on the real window, at the widest zoom-out the program
-# reaches and at the deepest zoom-in, with every slot traced: pointer jumps inside and outside
-# the window, drags, presses and releases, wheel bursts both ways, Up and Down held and let go,
-# clicks on the panel. Afterwards the program still answers, every line it printed is a finite
-# number, R brings back the start view with its curves, and Escape ends it with status 0.
+# The pointer and the wheel going wild on the real window, from the start view and at the deepest
+# zoom-in, with every slot traced: pointer jumps inside and outside the window, drags, presses and
+# releases, wheel bursts both ways, Up and Down held and let go, clicks on the panel. Afterwards
+# the program still answers, every line it printed is a finite number, R brings back the start
+# view with its curves, and Escape ends it with status 0. (The widest zoom-out takes nine hundred
+# frames to reach, minutes on a loaded machine: the same storm there is drawn in-process by the
+# software executor, tests/gfx/FarViewPicturesTest.cpp.)
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 shot="$E2E_TMP/shot.png"
@@ -11,37 +13,9 @@ shot="$E2E_TMP/shot.png"
 # One box at a time: on a slow frame a click is read where the pointer is by then, which may
 # already be the next box.
 for slot in $(seq 0 9); do
-  e2e_click 546 $((11 + 30 * slot))
+  e2e_click_enable "$slot"
   e2e_wait_count 1 $((slot + 1))
 done
-
-# A drag of 100 pixels moves the offset by 0.4 times the scale: the offset printed once the drag
-# has moved it tells how far out the view is. The press and the move each get a frame of their
-# own (the frame that sees the press prints the offset unchanged; the move changes it).
-probe() {
-  local printed held POLL_EVERY=0.02
-  e2e_move 100 250
-  printed=$(e2e_lines | wc -l)
-  xdotool mousedown 1
-  e2e_wait_more_lines "$printed"
-  held=$(e2e_lines | tail -n 1)
-  dragged() { [ "$(e2e_lines | tail -n 1)" != "$held" ]; }
-  e2e_move 200 250
-  e2e_poll 10 dragged || true  # far_out below judges the line either way
-  xdotool mouseup 1
-  e2e_lines | tail -n 1
-}
-far_out() { awk -v v="$1" 'BEGIN { v = v < 0 ? -v : v; exit !(v > 1e36) }'; }
-
-# Zooming out goes one step of 1.1 per frame: about 920 frames to the widest view, held down and
-# probed until it gets there (a loaded machine draws fewer frames a second, so the deadline is
-# generous; the test's own time limit is set to match).
-e2e_move 250 250
-xdotool keydown Down
-far_out_now() { far_out "$(probe)"; }
-# A probe is a drag of several frames and a dozen processes: once every half second is enough.
-POLL_EVERY=0.5 e2e_poll 240 far_out_now || { xdotool keyup Down; e2e_fail "the view never got far out: last offset $(e2e_lines | tail -n 1)"; }
-xdotool keyup Down
 
 # One xdotool call per burst of random actions (fixed seed: the same storm every run).
 RANDOM=20240611
@@ -73,14 +47,15 @@ check_after_storm() {
   e2e_key r
   e2e_move 750 440
   axis_and_curves() {
-    [ "$(convert "$shot" -crop 1x50+250+100 +repage -colorspace gray -format '%[fx:int(mean*255)]' info:)" -ge 150 ] &&
-      [ "$(e2e_curve_row "$shot" 400)" != none ]
+    local look
+    mapfile -t look < <(e2e_look "$shot" mean 1x50+250+100 curve-row 400)
+    [ "${look[0]}" -ge 150 ] && [ "${look[1]}" != none ]
   }
   e2e_shot_until "$shot" axis_and_curves || e2e_fail "$what: after R no axis at x 250 or no curves"
 }
 
 storm 300
-check_after_storm "widest zoom-out"
+check_after_storm "the start view"
 
 # The deepest zoom-in (it stops at a scale of 0.2), far from the origin.
 e2e_move 250 250

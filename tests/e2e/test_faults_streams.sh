@@ -20,9 +20,9 @@ toggle_twice() {
   local what=$1
   # The pointer stays on the box until the click shows: a move away within the same frame would
   # be where the frame sees the press.
-  e2e_click 546 11
+  e2e_click_enable 0
   e2e_shot_until "$shot" curve_on || e2e_fail "$what: slot 0 was switched on but no curve shows"
-  e2e_click 546 11
+  e2e_click_enable 0
   e2e_shot_until "$shot" curve_off || e2e_fail "$what: slot 0 was switched off but its curve stays"
   e2e_move 750 440
 }
@@ -63,7 +63,7 @@ exec 7<>"$work/stuck"
 head -c 200000 /dev/zero | tr '\0' x > "$work/big"
 e2e_clip_put "$(< "$work/big")"
 E2E_REDIRECT="exec >'$work/stuck'" e2e_launch "$E2E_ROOT"
-e2e_click 950 43  # slot 1's box: slot 0, switched on below, keeps its own text
+e2e_click_behind "${E2E_EXPR[1]}"  # slot 1's box: slot 0, switched on below, keeps its own text
 # Its text selected and drawn so: the box has the focus before the Control of the paste goes down.
 e2e_select shift+Home
 e2e_chord ctrl v

@@ -19,14 +19,12 @@ open_help() {
 # column of the line's first ink. Ink closer than 4 rows belongs to one line (the dot of an i).
 text_lines() {
   local width height
-  width=$(identify -format '%w' "$shot")
-  height=$(identify -format '%h' "$shot")
-  # The icon stands left of x 95; the OK button fills the bottom 45 rows.
-  convert "$shot" -crop "$((width - 95))x$((height - 45))+95+0" +repage -colorspace gray \
-    -threshold 60% -negate -depth 8 gray:- | od -An -tu1 -v -w$((width - 95)) | awk '
+  read -r width height < <(e2e_look "$shot" size)
+  # The icon stands left of x 95; the OK button fills the bottom 45 rows. Ink is what is no
+  # lighter than 60 % grey; each row gives the column of its first ink, or -1.
+  e2e_look "$shot" dark-starts "$((width - 95))x$((height - 45))+95+0" 60 | tr ' ' '\n' | awk '
       {
-        row = NR - 1; first = -1
-        for (i = 1; i <= NF; i++) if ($i > 0) { first = i - 1; break }
+        row = NR - 1; first = $1
         if (first < 0) next
         if (!n || row - last > 3) { top[++n] = row; left[n] = first }
         if (first < left[n]) left[n] = first
@@ -46,8 +44,7 @@ check_box() {
   xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "the help box is not kept above"
   xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || e2e_fail "the help box is not modal"
   # The information icon: a coloured picture in the top-left corner, left of the text.
-  [ "$(convert "$shot" -crop 90x60+0+0 +repage -colorspace HSL -channel G -separate \
-    -format '%[fx:maxima>0.3]' info:)" = 1 ] || e2e_fail "no icon in the help box"
+  [ "$(e2e_look "$shot" saturated 90x60+0+0 0.3)" -gt 0 ] || e2e_fail "no icon in the help box"
   [ "${#lines[@]}" -eq 33 ] || e2e_fail "the help box shows ${#lines[@]} text lines, not 33 (35, two of them empty)"
   # Text lines follow each other at a regular pitch; an empty line leaves about twice the gap.
   local top=() gap_after=() pitch i

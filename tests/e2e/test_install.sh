@@ -11,6 +11,7 @@ E2E_BIN=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 build=$(dirname "$E2E_BIN")
 E2E_TMP=$(mktemp -d /tmp/curvemill-e2e.XXXXXX)
 trap e2e_cleanup EXIT
+e2e_find_tools
 
 id=io.curvemill.Curvemill
 prefix="$E2E_TMP/prefix"
@@ -32,7 +33,7 @@ cmp -s "$prefix/share/curvemill/res/coders_crux.ttf" "$E2E_ROOT/res/coders_crux.
   e2e_fail "the installed panel font differs from res/coders_crux.ttf"
 for size in 48 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
-  [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] || e2e_fail "icon $icon is not ${size}x${size}"
+  [ "$(e2e_look "$icon" size 2>/dev/null)" = "$size $size" ] || e2e_fail "icon $icon is not ${size}x${size}"
 done
 
 # ---- the desktop's validators ----
@@ -62,12 +63,14 @@ done
 grep -q '@' <<<"$page" && e2e_fail "the manual page has an unfilled @placeholder@"
 
 # ---- the installed program, started from a folder that has no res/ ----
-panel_shot() {  # the window with the frame-rate figure (the one thing that changes) blacked out
+panel_shot() {
   e2e_move 990 440
   e2e_frames
-  e2e_shot "$E2E_TMP/raw.png"
-  convert "$E2E_TMP/raw.png" -fill black -draw 'rectangle 0,0 60,18' "$1"
+  e2e_shot "$1"
 }
+# Pixels that differ between two such pictures, the frame-rate figure (the one thing that
+# changes) left out.
+differing() { e2e_diff_count "$1" "$2" 1000x500+0+0 61x19+0+0; }
 quit() {
   e2e_key Escape
   e2e_wait_exit
@@ -89,7 +92,7 @@ E2E_BIN=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 e2e_launch "$E2E_ROOT"
 panel_shot "$E2E_TMP/reference.png"
 quit
-differing=$(compare -metric AE "$E2E_TMP/installed.png" "$E2E_TMP/reference.png" null: 2>&1 || true)
+differing=$(differing "$E2E_TMP/installed.png" "$E2E_TMP/reference.png")
 [ "$differing" = 0 ] || e2e_fail "the installed program draws differently ($differing pixels): fonts or skin not found"
 
 # ---- control: nowhere to find the resources ----
@@ -110,6 +113,6 @@ for name in res/04B_03__.ttf res/coders_crux.ttf res/Skin2 res/icon.png; do
   [ "$(grep -c "^curvemill: $name not found" "$E2E_ERR")" -eq 1 ] || e2e_fail "no single line on stderr names $name"
 done
 [ "$(grep -c '^curvemill:' "$E2E_ERR")" -eq 4 ] || e2e_fail "more complaints than the four missing resources"
-differing=$(compare -metric AE "$E2E_TMP/bare.png" "$E2E_TMP/reference.png" null: 2>&1 || true)
+differing=$(differing "$E2E_TMP/bare.png" "$E2E_TMP/reference.png")
 [ "$differing" != 0 ] || e2e_fail "the program without resources draws like the one with them"
 echo "install: ok"

@@ -6,18 +6,12 @@
 # exactly what it showed before (the frame-rate figure aside).
 source "$(dirname "$0")/lib.sh"
 E2E_FRAME_NOTES=1 e2e_begin "$1"
-e2e_panel
 
 before="$E2E_TMP/before.png" shot="$E2E_TMP/shot.png"
-row_y() { echo $((E2E_PY + 8 + 30 * $1)); }
-click_enable() { e2e_click $((E2E_PX + 46)) $(($(row_y "$1") + 3)); }
+click_enable() { e2e_click_enable "$1"; }
 
 # Pixels that differ between two screenshots, the frame-rate figure's corner left out.
-differing() {
-  convert "$1" -alpha off -fill black -draw "rectangle 0,0,39,13" "$E2E_TMP/a.png"
-  convert "$2" -alpha off -fill black -draw "rectangle 0,0,39,13" "$E2E_TMP/b.png"
-  compare -metric AE "$E2E_TMP/a.png" "$E2E_TMP/b.png" null: 2>&1 | awk '{ printf "%d\n", $1 }'
-}
+differing() { e2e_diff_count "$1" "$2" 1000x500+0+0 "$E2E_RATE_CORNER"; }
 as_before() { [ "$(differing "$before" "$shot")" = 0 ]; }
 # A click in the plot takes the focus from the widget clicked last, whose frame shows it. A press
 # pans from where the previous frame saw the pointer, so the move into the plot is seen first (a

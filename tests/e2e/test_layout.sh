@@ -9,9 +9,8 @@ setxkbmap -layout us -variant dvorak || e2e_fail "setxkbmap could not switch the
 setxkbmap -query | grep -q '^variant: *dvorak$' || e2e_fail "the display is not on Dvorak: $(setxkbmap -query)"
 e2e_launch "$E2E_ROOT"
 
-# Expression box 3 (panel (65, 94), 400 by 18) holds exp(-x*x*2)/1 at the start.
-e2e_panel
-e2e_click $((E2E_PX + 445)) $((E2E_PY + 103))
+# Expression box 3 holds exp(-x*x*2)/1 at the start.
+e2e_click_behind "${E2E_EXPR[3]}"
 # Each selection is seen drawn before Control goes down: the program reads the modifiers once a
 # frame and runs Control chords before the frame's keys reach the box.
 e2e_select shift+Home

@@ -6,7 +6,7 @@ e2e_begin "$1"
 
 shot="$E2E_TMP/shot.png"
 # Brightness of one pixel column of the plot square, over rows 100..149 (away from labels).
-column() { convert "$shot" -crop "1x50+$1+100" +repage -colorspace gray -format "%[fx:int(mean*255)]" info:; }
+column() { e2e_look "$shot" mean "1x50+$1+100"; }
 has_axis() { [ "$(column "$1")" -ge 150 ]; }
 axis_at() { has_axis "$1" || e2e_fail "no light axis at x $1 (brightness $(column "$1"))"; }
 # After an input the program may need a few frames (a slow build, a loaded machine): look again

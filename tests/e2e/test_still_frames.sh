@@ -7,7 +7,6 @@ e2e_begin_display "$1"
 # Every presented frame is noted (a buffer swap, or where the driver offers it, the copies of the
 # changed parts of the back buffer to the window, which come together).
 E2E_FRAME_NOTES=1 e2e_launch "$E2E_ROOT"
-e2e_panel
 swaps() { e2e_swaps; }
 
 # Still: at most the frame-rate figure's changes (once a second at most) over two seconds.

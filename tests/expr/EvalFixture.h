@@ -1,6 +1,7 @@
 #pragma once
 // Curve tracing on its own: the whole application over the test doubles, with EvalDraw called
 // directly so the drawing record holds only what the tracer drew.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,27 @@ protected:
 };
 
 namespace evaltest {
+
+// A bound function worth its argument that charges the fake clock's processor time at every
+// call: values as costly as a test needs, without spending the time.
+struct Charger {
+    fake::FakeClock* clock;
+    std::uint64_t micros = 0;  // charged at every call
+};
+inline double Charge(void* charger, double v) {
+    auto* c = static_cast<Charger*>(charger);
+    c->clock->threadMicros += c->micros;
+    return v;
+}
+
+// "cost(x)+cost(x)+...", `terms` calls of a charging function named "cost", worth `terms` times
+// x. At a microsecond a call its value costs what the costliest functions really take for the
+// same number of evaluation steps (three a term).
+inline std::string CostlyTerms(int terms) {
+    std::string text;
+    for (int k = 0; k < terms; ++k) text += k ? "+cost(x)" : "cost(x)";
+    return text;
+}
 
 // A bound function that records each argument it is called with.
 inline double RecordArgument(void* record, double v) {

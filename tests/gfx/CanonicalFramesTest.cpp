@@ -61,7 +61,7 @@ TEST(CanonicalFrames, TheApplicationDrawsWhatTheLandedProgramShowed) {
     for (const Piece& piece : pieces) {
         AppPictures pictures;
         pictures.Reach(piece.view);
-        EXPECT_EQ(CompareWith(pictures.canvas.Shown(), piece.x, piece.y, piece.reference), "") << piece.view;
+        EXPECT_EQ(CompareWith(pictures.Shown(), piece.x, piece.y, piece.reference), "") << piece.view;
     }
 }
 

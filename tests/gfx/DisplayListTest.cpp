@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "gfx/SoftwareCanvas.h"
+#include "gfx/RetainedCanvas.h"
+#include "gfx/SoftwareExecutor.h"
 
 namespace {
 
 // The fingerprints of the commands one frame records.
 std::vector<std::uint64_t> Fingerprints(const std::function<void(gfx::Canvas&)>& draw) {
-    gfx::SoftwareCanvas canvas(200, 100);
-    canvas.SetBlend(gfx::ALPHABLEND);
+    gfx::SoftwareExecutor executor(200, 100);
+    gfx::RetainedCanvas canvas(executor);
     canvas.Cls();
     draw(canvas);
     // Another state closes the open batch.
-    canvas.SetBlend(gfx::SOLIDBLEND);
+    canvas.SetColor(1, 2, 3);
     canvas.DrawRect(0, 0, 1, 1);
     std::vector<std::uint64_t> prints;
     for (const gfx::Command& c : canvas.Recording().commands) prints.push_back(c.fingerprint);

@@ -47,13 +47,8 @@ TEST_F(RefreshTest, SavesTheDrawingStateAndGivesItBackWithTheLineWidthTruncated)
     gfx::GlyphFont appFont = MakeFont(10, 4);
     canvas.SetColor(1, 2, 3);
     canvas.SetAlpha(0.25f);
-    canvas.SetRotation(30);
-    canvas.SetOrigin(5, 6);
-    canvas.SetBlend(gfx::SOLIDBLEND);
     canvas.SetImageFont(&appFont);
-    canvas.SetScale(2, 3);
     canvas.SetLineWidth(2.7f);
-    canvas.SetHandle(7, 8);
     canvas.SetClip({1, 2, 3, 4});
     canvas.SetViewport(10, 20, 300, 400);
     check->SetFocus();
@@ -62,14 +57,6 @@ TEST_F(RefreshTest, SavesTheDrawingStateAndGivesItBackWithTheLineWidthTruncated)
 
     ASSERT_FALSE(canvas.calls.empty());
     for (const fake::DrawCall& call : canvas.calls) {
-        EXPECT_EQ(call.state.rotation, 0);
-        EXPECT_EQ(call.state.originX, 0);
-        EXPECT_EQ(call.state.originY, 0);
-        EXPECT_EQ(call.state.blend, gfx::ALPHABLEND);
-        EXPECT_EQ(call.state.scaleX, 1);
-        EXPECT_EQ(call.state.scaleY, 1);
-        EXPECT_EQ(call.state.handleX, 0);
-        EXPECT_EQ(call.state.handleY, 0);
         EXPECT_TRUE(call.state.viewport == (gfx::Rect{10, 20, 300, 400})) << "the kit never sets the viewport";
         EXPECT_GE(call.state.clip.w, 0) << "every widget is drawn inside a clip of the kit's own";
     }
@@ -80,16 +67,8 @@ TEST_F(RefreshTest, SavesTheDrawingStateAndGivesItBackWithTheLineWidthTruncated)
     EXPECT_EQ(s.g, 2);
     EXPECT_EQ(s.b, 3);
     EXPECT_EQ(s.alpha, 0.25f);
-    EXPECT_EQ(s.rotation, 30);
-    EXPECT_EQ(s.originX, 5);
-    EXPECT_EQ(s.originY, 6);
-    EXPECT_EQ(s.blend, gfx::SOLIDBLEND);
     EXPECT_EQ(s.font, &appFont);
-    EXPECT_EQ(s.scaleX, 2);
-    EXPECT_EQ(s.scaleY, 3);
     EXPECT_EQ(s.lineWidth, 2.0f) << "saved as a whole number";
-    EXPECT_EQ(s.handleX, 7);
-    EXPECT_EQ(s.handleY, 8);
     EXPECT_TRUE(s.clip == (gfx::Rect{1, 2, 3, 4}));
     EXPECT_TRUE(s.viewport == (gfx::Rect{10, 20, 300, 400}));
 }

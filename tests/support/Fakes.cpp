@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/ThreadTime.h"
+
 namespace fake {
 
 // ---------------- CountingCanvas, SteadyClock ----------------
@@ -25,6 +27,8 @@ std::uint32_t SteadyClock::Millisecs() {
 void SteadyClock::Delay(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+std::uint64_t SteadyClock::ThreadMicros() { return plat::ThreadProcessorMicros(); }
 
 // ---------------- RecordingCanvas ----------------
 

@@ -68,13 +68,18 @@ public:
     long long calls = 0;
 };
 
-// The real monotonic clock; Delay really sleeps.
+// The real monotonic clock and the thread's real processor time; Delay really sleeps.
 class SteadyClock : public plat::Clock {
 public:
     std::uint32_t Millisecs() override;
     void Delay(int ms) override;
+    std::uint64_t ThreadMicros() override;
 };
 
+// Both times move only when told: the processor time never moves by itself, so no work is ever
+// found to have taken too long unless a test charges it (`threadMicros`), or makes every reading
+// find more of it used (`microsPerReading`: a machine on which whatever was done since the last
+// reading took that long).
 class FakeClock : public plat::Clock {
 public:
     std::uint32_t Millisecs() override { return now; }
@@ -82,9 +87,15 @@ public:
         delays.push_back(ms);
         if (ms > 0) now += static_cast<std::uint32_t>(ms);
     }
+    std::uint64_t ThreadMicros() override {
+        threadMicros += microsPerReading;
+        return threadMicros;
+    }
     void Advance(std::uint32_t ms) { now += ms; }
     std::uint32_t now = 100000;
     std::vector<int> delays;
+    std::uint64_t threadMicros = 0;
+    std::uint64_t microsPerReading = 0;
 };
 
 // Input that a test scripts between frames. The scripted events go through the same

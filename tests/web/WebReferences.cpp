@@ -178,7 +178,7 @@ private:
         input.Release(plat::vk::LControl);
     }
     bool Write(const std::string& name) {
-        if (gfx::WritePng(pictures_.canvas.Shown(), folder_ + "/" + name + ".png", 1)) return true;
+        if (gfx::WritePng(pictures_.Shown(), folder_ + "/" + name + ".png", 1)) return true;
         return Failed("cannot write " + folder_ + "/" + name + ".png");
     }
     static bool Unknown(const std::string& line) { return Failed("unknown step: " + line); }

@@ -7,9 +7,10 @@
  *   window_shot WINDOW            prints a 64-bit hash of the window's pixels, the corner with the
  *                                 frame-rate figure (x 0..60, y 0..18) left out: two equal hashes
  *                                 in a row say the picture has come to rest
- *   window_shot WINDOW WxH+X+Y R,G,B
- *                                 prints how many pixels of that area have exactly that colour
- *                                 (a text box's selection band, say), without a file or ImageMagick
+ *   window_shot WINDOW FILE.png|- QUERY [ARGUMENTS] ...
+ *                                 writes the file (not for "-") and answers the queries of
+ *                                 picture_look.h about the pixels, one line each: a test that
+ *                                 waits for something on screen looks with one small process
  *
  * WINDOW is an X window id, decimal or 0x-hexadecimal. The pixels are what the display shows in
  * the window's area, as `import -window` and XGetImage give them. Status 1 when the window
@@ -17,10 +18,8 @@
  */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <png.h>
-#include <stdint.h>
-#include <stdio.h>
-#include <stdlib.h>
+
+#include "picture_look.h"
 
 static int IgnoreErrors(Display* display, XErrorEvent* error) {
     (void)display;
@@ -72,11 +71,8 @@ static int WritePng(const char* path, const unsigned char* rgb, int width, int h
 }
 
 int main(int argc, char** argv) {
-    int area[4], colour[3];  /* w, h, x, y; r, g, b */
-    if (argc < 2 || argc > 4 ||
-        (argc == 4 && (sscanf(argv[2], "%dx%d+%d+%d", &area[0], &area[1], &area[2], &area[3]) != 4 ||
-                       sscanf(argv[3], "%d,%d,%d", &colour[0], &colour[1], &colour[2]) != 3))) {
-        fprintf(stderr, "usage: window_shot WINDOW [FILE.png | WxH+X+Y R,G,B]\n");
+    if (argc < 2) {
+        fprintf(stderr, "usage: window_shot WINDOW [FILE.png|- [QUERY [ARGUMENTS] ...]]\n");
         return 2;
     }
     char* end = NULL;
@@ -112,8 +108,7 @@ int main(int argc, char** argv) {
     const uint32_t probe = 1;
     const int hostOrder = *(const unsigned char*)&probe ? LSBFirst : MSBFirst;
     const int direct = image->bits_per_pixel == 32 && image->byte_order == hostOrder;
-    const int hashing = argc == 2, counting = argc == 4;
-    long counted = 0;
+    const int hashing = argc == 2;
     uint64_t hash = 14695981039346656037ull; /* FNV-1a */
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -122,23 +117,23 @@ int main(int argc, char** argv) {
                        : XGetPixel(image, x, y);
             unsigned char* out = rgb + ((size_t)y * width + x) * 3;
             for (int c = 0; c < 3; ++c) out[c] = Channel(pixel, shifts[c], bits[c]);
-            if (counting && x >= area[2] && x < area[2] + area[0] && y >= area[3] && y < area[3] + area[1] &&
-                out[0] == colour[0] && out[1] == colour[1] && out[2] == colour[2])
-                ++counted;
             if (!hashing || (x <= 60 && y <= 18)) continue;
             for (int c = 0; c < 3; ++c) hash = (hash ^ out[c]) * 1099511628211ull;
         }
     }
     XDestroyImage(image);
     XCloseDisplay(display);
-    int ok = 1;
-    if (counting)
-        printf("%ld\n", counted);
-    else if (!hashing)
-        ok = WritePng(argv[2], rgb, width, height);
-    else
+    int status = 0;
+    if (hashing) {
         printf("%dx%d %016llx\n", width, height, (unsigned long long)hash);
+    } else {
+        if (strcmp(argv[2], "-") != 0 && !WritePng(argv[2], rgb, width, height)) {
+            fprintf(stderr, "window_shot: cannot write %s\n", argv[2]);
+            status = 1;
+        }
+        const LookPicture picture = {width, height, rgb};
+        if (!status) status = LookAnswerAll(&picture, argc - 3, argv + 3, "window_shot");
+    }
     free(rgb);
-    if (!ok) fprintf(stderr, "window_shot: cannot write %s\n", argv[2]);
-    return ok ? 0 : 1;
+    return status;
 }

@@ -185,6 +185,60 @@ TEST(TmuParser, EvaluatingItselfFromABoundFunctionIsRefused) {
     EXPECT_EQ(p.Eval(), 6);
 }
 
+TEST(TmuParser, TheMeterCountsEveryEvaluationsStepsNestedOnesTooAndEachParseOnce) {
+    EvaluationMeter meter;
+    TmuParser outer, inner;
+    double x = 0.5;
+    for (TmuParser* p : {&outer, &inner}) {
+        p->MeterIn(&meter);
+        p->DefineVar("x", &x);
+    }
+    // The steps of one evaluation of each text alone.
+    inner.SetExpr("sin(sin(sin(x)))");
+    inner.Eval();
+    const std::uint64_t innerSteps = meter.steps;
+    EXPECT_EQ(meter.parses, 1u);
+    outer.DefineFun1("call", EvalOwnParser, &inner, false);
+    outer.SetExpr("x*2");
+    meter = {};
+    outer.Eval();
+    const std::uint64_t shortSteps = meter.steps;
+    EXPECT_GT(innerSteps, shortSteps) << "a longer compiled form counts more steps";
+
+    meter = {};
+    for (int i = 0; i < 3; ++i) outer.Eval();
+    EXPECT_EQ(meter.steps, 3 * shortSteps);
+    EXPECT_EQ(meter.parses, 0u) << "the parsed form is kept";
+    outer.SetExpr("x*2");
+    outer.Eval();
+    EXPECT_EQ(meter.parses, 0u) << "the same text again is no new text";
+
+    // A call of another evaluator counts its steps as well.
+    outer.SetExpr("call(x)*2");
+    outer.Eval();
+    const std::uint64_t callSteps = meter.steps - 4 * shortSteps;
+    meter = {};
+    outer.Eval();
+    EXPECT_EQ(meter.steps, callSteps);
+    EXPECT_GT(callSteps, innerSteps);
+    EXPECT_EQ(meter.parses, 0u);
+
+    // A new definition makes the next evaluation parse again; a text that fails to parse is
+    // counted once, not at every evaluation that raises its error again.
+    outer.DefineVar("y", &x);
+    outer.Eval();
+    EXPECT_EQ(meter.parses, 1u);
+    outer.SetExpr("x*");
+    for (int i = 0; i < 3; ++i) EvalError(outer);
+    EXPECT_EQ(meter.parses, 2u);
+    outer.MeterIn(nullptr);
+    outer.SetExpr("x");
+    const EvaluationMeter before = meter;
+    outer.Eval();
+    EXPECT_EQ(meter.steps, before.steps) << "an evaluator metered in nothing counts nowhere";
+    EXPECT_EQ(meter.parses, before.parses);
+}
+
 TEST(TmuParser, TextsReachTheLibraryAsOneByteACharacter) {
     TmuParser p;
     double x = 3;
