@@ -19,14 +19,15 @@ int MsUntil(Clock::time_point deadline) {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Takes the next event of `type` for `window`, waiting until `deadline` at most.
+// Takes the next event of `type` for `window`, waiting until `deadline` at most. The deadline is
+// looked at first: an owner that keeps events coming must not keep the wait going.
 bool WaitFor(Display* display, Window window, int type, Clock::time_point deadline, XEvent& event) {
     for (;;) {
+        if (Clock::now() >= deadline) return false;
         if (XCheckTypedWindowEvent(display, window, type, &event)) return true;
         const int left = MsUntil(deadline);
-        if (left == 0) return false;
         pollfd p{ConnectionNumber(display), POLLIN, 0};
-        poll(&p, 1, left < 10 ? left : 10);
+        poll(&p, 1, left < 1 ? 1 : left < 10 ? left : 10);
     }
 }
 
@@ -73,15 +74,27 @@ private:
     Window window_;
 };
 
+// Waits for the next piece of a transfer in pieces and takes it. Only the X server's own notice
+// of a new value of `target`, which is there when read, is a piece: notices another program made
+// up (an owner can send any event to any window), of other properties, of deletions, and of a
+// value already gone change nothing, and the wait keeps its deadline.
+bool TakeNextPiece(Display* display, Window window, Atom target, Clock::time_point deadline,
+                   SelectionProperty& piece) {
+    XEvent event;
+    while (WaitFor(display, window, PropertyNotify, deadline, event)) {
+        if (event.xproperty.send_event || event.xproperty.atom != target ||
+            event.xproperty.state != PropertyNewValue)
+            continue;
+        if (!TakeProperty(display, window, target, piece)) return false;
+        if (piece.present) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadX11Selection(Display* display, Atom selection, const SelectionLimits& limits) {
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point end = start + std::chrono::milliseconds(limits.totalMs);
-    auto answerBy = [&] {
-        const Clock::time_point next = Clock::now() + std::chrono::milliseconds(limits.answerMs);
-        return next < end ? next : end;
-    };
+    SelectionDeadlines deadlines(limits, Clock::now());
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     const Atom incr = XInternAtom(display, "INCR", False);
     const Atom target = XInternAtom(display, "CURVEMILL_PASTE", False);
@@ -93,24 +106,23 @@ std::optional<std::string> ReadX11Selection(Display* display, Atom selection, co
     XFlush(display);
 
     XEvent event;
-    if (!WaitFor(display, requestor.Id(), SelectionNotify, answerBy(), event)) return std::nullopt;
+    if (!WaitFor(display, requestor.Id(), SelectionNotify, deadlines.Next(), event)) return std::nullopt;
     const bool refused = event.xselection.property == None;
-    // The owner set the property before it answered: that change is old news.
-    XEvent stale;
-    while (XCheckTypedWindowEvent(display, requestor.Id(), PropertyNotify, &stale)) {}
+    // The owner's notice of the property it set before it answered stays queued: once the
+    // property has been taken, that notice finds no value and counts for nothing.
 
     SelectionProperty answer;  // none, when the owner refused
     if (!refused && !TakeProperty(display, requestor.Id(), target, answer)) return std::nullopt;
     SelectionReading::Step step = reading.First(answer);
+    deadlines.Announced(reading.AnnouncedBytes());
+    deadlines.Answered(Clock::now());
 
     // In pieces: each new value of the property is the next piece, an empty one the end. Taking
     // the first property above deleted it, which asked for the first piece.
     while (step == SelectionReading::Step::NeedPiece) {
-        if (!WaitFor(display, requestor.Id(), PropertyNotify, answerBy(), event)) return std::nullopt;
-        if (event.xproperty.atom != target || event.xproperty.state != PropertyNewValue) continue;
         SelectionProperty piece;
-        if (!TakeProperty(display, requestor.Id(), target, piece)) return std::nullopt;
-        if (!piece.present) continue;  // already taken
+        if (!TakeNextPiece(display, requestor.Id(), target, deadlines.Next(), piece)) return std::nullopt;
+        deadlines.Answered(Clock::now());
         step = reading.Piece(piece);
         XFlush(display);  // the deletion, so that the owner sends the next piece
     }

@@ -32,6 +32,8 @@ int RunPlotter(int argc, char** argv) {
     plat::StdOutput out;
     plat::GtkDialogs dialogs(app::kTitle, window->Handle());
     plat::SdlClipboardFactory clipboards(window->Handle());
+    input.AddChore([&clipboards] { clipboards.Serve(); });
+    input.AddChore([&out] { out.Flush(); });
     plat::Platform platform{canvas, input, clock, out, dialogs, clipboards,
                             std::vector<std::string>(argv, argv + argc)};
 
@@ -44,8 +46,9 @@ int RunPlotter(int argc, char** argv) {
 int main(int argc, char** argv) {
     plat::SecureStandardStreams();
     plat::RaiseOpenFileLimit();
-    // Memory running out anywhere (the first frame's drawing buffers, a huge paste) ends the
-    // program with one clear line, as a missing display does, rather than an abort.
+    // Memory running out anywhere else than in a paste or a copy, which are refused where they
+    // happen (the first frame's drawing buffers, say), ends the program with one clear line, as a
+    // missing display does, rather than an abort.
     try {
         return RunPlotter(argc, argv);
     } catch (const std::bad_alloc&) {
