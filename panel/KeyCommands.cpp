@@ -43,10 +43,13 @@ void tGui::KeyCommands() {
             // The selection of the focused expression box; nothing selected, or no such box,
             // empties the clipboard. A copy the clipboard cannot offer whole, or that memory
             // cannot hold, leaves the clipboard as it was and says nothing.
+            // The line is made before the clipboard changes, so that a copy is printed exactly
+            // when it has happened.
             kit::TextBox* box = focusedBox();
             try {
-                if (Clip->SetText(box ? box->GetSelection() : std::string()) && box)
-                    out.Line("Added Clip: " + Clip->Text().value_or(""));
+                std::string selection = box ? box->GetSelection() : std::string();
+                std::string line = box ? "Added Clip: " + selection : std::string();
+                if (Clip->SetText(selection) && box) out.Line(std::move(line));
             } catch (const std::bad_alloc&) {
             }
         }
