@@ -58,9 +58,13 @@ public:
           window_(XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0)) {
         XSelectInput(display_, window_, PropertyChangeMask);
     }
+    // What arrives for the window once it is gone goes to SDL's event pump, which drops events
+    // of windows it does not know. No round trip here: one would take in at once every event the
+    // server holds for us, and an owner that floods the window can make that hundreds of
+    // megabytes; taken one by one, as here and by SDL, they cost no more than a read's buffer.
     ~Requestor() {
         XDestroyWindow(display_, window_);
-        XSync(display_, False);
+        XFlush(display_);
         XEvent stale;
         while (XCheckWindowEvent(display_, window_, ~0L, &stale)) {}
         while (XCheckTypedWindowEvent(display_, window_, SelectionNotify, &stale)) {}
