@@ -1,6 +1,7 @@
 #include "desktop/X11Selection.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlibint.h>
 #include <poll.h>
 
 #include <chrono>
@@ -50,21 +51,77 @@ bool TakeProperty(Display* display, Window window, Atom name, SelectionProperty&
     return true;
 }
 
-// The requestor window and its events go together, whatever way the reading ends.
+// What other programs send to the requestor window is sorted out as Xlib reads it, before it is
+// queued: any program can send any number of events to any window, and every event queued costs
+// memory until it is taken; a round trip queues at once every event the server holds for us,
+// which an owner flooding the window made hundreds of megabytes. Of the window's events only
+// these are queued: the first SelectionNotify, and the X server's own notice of a new value of
+// the property read into, one at a time (taking the property after a notice sees every change
+// made before it, so a notice that comes while another waits adds nothing). Everything else for
+// the window, the notices another program makes up among it, is dropped as it is read. Xlib
+// converts each event it reads with the function set for its type; the filter wraps those.
+class RequestorFilter {
+public:
+    RequestorFilter(Display* display, Window window, Atom property) {
+        state_ = {display, window, property, false, false};
+        for (int type = KeyPress; type < GenericEvent; ++type) saved_[type] = XESetWireToEvent(display, type, Filter);
+    }
+    ~RequestorFilter() {
+        for (int type = KeyPress; type < GenericEvent; ++type) XESetWireToEvent(state_.display, type, saved_[type]);
+        state_ = {};
+    }
+    RequestorFilter(const RequestorFilter&) = delete;
+    RequestorFilter& operator=(const RequestorFilter&) = delete;
+
+    // The notice queued has been taken: the next one may be queued.
+    static void NoticeTaken() { state_.noticeQueued = false; }
+
+private:
+    using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+    struct State {
+        Display* display;
+        Window window;
+        Atom property;
+        bool answered;
+        bool noticeQueued;
+    };
+
+    static Bool Filter(Display* display, XEvent* event, xEvent* wire) {
+        const int type = wire->u.u.type & 0x7f;  // the high bit marks an event a program sent
+        if (!saved_[type](display, event, wire)) return False;
+        if (display != state_.display || event->xany.window != state_.window) return True;
+        if (type == SelectionNotify) {
+            if (state_.answered) return False;
+            state_.answered = true;
+            return True;
+        }
+        if (type == PropertyNotify && !event->xproperty.send_event && event->xproperty.atom == state_.property &&
+            event->xproperty.state == PropertyNewValue && !state_.noticeQueued) {
+            state_.noticeQueued = true;
+            return True;
+        }
+        return False;
+    }
+
+    // One reading at a time, on the thread that runs the frames.
+    static inline State state_{};
+    static inline WireToEvent saved_[GenericEvent]{};
+};
+
+// The requestor window, its filter and its events go together, whatever way the reading ends.
 class Requestor {
 public:
-    explicit Requestor(Display* display)
+    Requestor(Display* display, Atom property)
         : display_(display),
-          window_(XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0)) {
+          window_(XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0)),
+          filter_(display, window_, property) {
         XSelectInput(display_, window_, PropertyChangeMask);
     }
-    // What arrives for the window once it is gone goes to SDL's event pump, which drops events
-    // of windows it does not know. No round trip here: one would take in at once every event the
-    // server holds for us, and an owner that floods the window can make that hundreds of
-    // megabytes; taken one by one, as here and by SDL, they cost no more than a read's buffer.
+    // Once the server has destroyed the window nobody can send to it; what was sent before is
+    // read, through the filter, and the little it kept dropped.
     ~Requestor() {
         XDestroyWindow(display_, window_);
-        XFlush(display_);
+        XSync(display_, False);
         XEvent stale;
         while (XCheckWindowEvent(display_, window_, ~0L, &stale)) {}
         while (XCheckTypedWindowEvent(display_, window_, SelectionNotify, &stale)) {}
@@ -76,19 +133,17 @@ public:
 private:
     Display* display_;
     Window window_;
+    RequestorFilter filter_;
 };
 
 // Waits for the next piece of a transfer in pieces and takes it. Only the X server's own notice
-// of a new value of `target`, which is there when read, is a piece: notices another program made
-// up (an owner can send any event to any window), of other properties, of deletions, and of a
-// value already gone change nothing, and the wait keeps its deadline.
+// of a new value of `target` comes through the filter; one whose value is gone already (taken
+// after an earlier notice) changes nothing, and the wait keeps its deadline.
 bool TakeNextPiece(Display* display, Window window, Atom target, Clock::time_point deadline,
                    SelectionProperty& piece) {
     XEvent event;
     while (WaitFor(display, window, PropertyNotify, deadline, event)) {
-        if (event.xproperty.send_event || event.xproperty.atom != target ||
-            event.xproperty.state != PropertyNewValue)
-            continue;
+        RequestorFilter::NoticeTaken();
         if (!TakeProperty(display, window, target, piece)) return false;
         if (piece.present) return true;
     }
@@ -105,7 +160,7 @@ std::optional<std::string> ReadX11Selection(Display* display, Atom selection, co
 
     SelectionReading reading({utf8, XA_STRING, incr}, limits.maxBytes);
 
-    Requestor requestor(display);
+    Requestor requestor(display, target);
     XConvertSelection(display, selection, utf8, target, requestor.Id(), CurrentTime);
     XFlush(display);
 

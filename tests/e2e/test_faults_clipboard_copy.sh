@@ -12,12 +12,22 @@ big=$E2E_TMP/big
 # 20 MB of characters an expression box keeps, with no blank at either end.
 awk 'BEGIN { for (i = 0; i < 1333333; ++i) printf "x*1.5+sin(x)/2+"; printf "x*1.5" }' > "$big"
 
-# Lines of 20 MB: looked at with grep, a few times a second, never read into the shell.
-count() { grep -ac "^$1" "$E2E_OUT" || true; }
-more_than() { e2e_alive || e2e_fail "the program ended"; [ "$(count "$1")" -gt "$2" ]; }
-wait_more() { POLL_EVERY=0.2 e2e_poll 60 more_than "$1" "$2" || e2e_fail "no new '$1' line"; }
-# The text of the last line starting with $1, into the file $2.
-last_line() { grep -a "^$1" "$E2E_OUT" | tail -n 1 | tr -d '\r' | tail -c +$(( ${#1} + 1 )) | head -c -1 > "$2"; }
+# Lines of 20 MB are waited for by the output's size and its last byte, and read once, from the
+# end.
+size() { stat -c %s "$E2E_OUT"; }
+# More than $1 bytes, ending with a line end: a line has been printed whole.
+printed_after() { e2e_alive || e2e_fail "the program ended"; [ "$(size)" -gt "$1" ] && [ -z "$(tail -c 1 "$E2E_OUT")" ]; }
+# Runs the command after $1 and waits until the program has printed a line; fails unless that
+# is $1 followed by the 20 MB text.
+prints_big() {
+  local prefix=$1 before
+  shift
+  before=$(size)
+  "$@"
+  POLL_EVERY=0.1 e2e_poll 60 printed_after "$before" || e2e_fail "after $*, the program printed no line"
+  { printf '%s' "$prefix"; cat "$big"; printf '\r\n'; } | cmp -s - <(tail -c +$((before + 1)) "$E2E_OUT") ||
+    e2e_fail "after $*, the program printed $(( $(size) - before )) bytes, not '$prefix' and the 20000000 bytes"
+}
 # The clipboard as another program reads it, compared with the big text.
 clipboard_is_big() {
   timeout 30 xclip -o -selection clipboard > "$E2E_TMP/read-$1" 2>/dev/null ||
@@ -39,19 +49,14 @@ toggle_twice() {
 xclip -quiet -i -selection clipboard < "$big" >/dev/null 2>&1 &
 e2e_track $!
 clip_served() { timeout 30 xclip -o -selection clipboard 2>/dev/null | cmp -s - "$big"; }
-e2e_poll 30 clip_served || e2e_fail "xclip did not take the clipboard"
+POLL_EVERY=0.5 e2e_poll 30 clip_served || e2e_fail "xclip did not take the clipboard"
 e2e_click "$box_x" "$box_y"
 e2e_select shift+Home
-e2e_chord ctrl v
-wait_more "pasted Clip: " 0
+prints_big "pasted Clip: " e2e_chord ctrl v
 
 # Copied whole: printed whole, and offered whole to other programs.
 e2e_select shift+Home
-e2e_chord ctrl c
-wait_more "Added Clip: " 0
-last_line "Added Clip: " "$E2E_TMP/copied"
-cmp -s "$E2E_TMP/copied" "$big" ||
-  e2e_fail "Ctrl+C printed $(stat -c %s "$E2E_TMP/copied") bytes, not the 20000000 selected"
+prints_big "Added Clip: " e2e_chord ctrl c
 clipboard_is_big "the first reader"
 
 # A reader that takes the first piece and stops: frames go on, and another reads the whole
@@ -71,14 +76,9 @@ wait "$beside" || exit 1
 # Pasted back over the whole text, the box holds the same text.
 e2e_click "$box_x" "$box_y"
 e2e_select shift+Home
-e2e_chord ctrl v
-wait_more "pasted Clip: " 1
+prints_big "pasted Clip: " e2e_chord ctrl v
 e2e_select shift+Home
-e2e_chord ctrl c
-wait_more "Added Clip: " 1
-last_line "Added Clip: " "$E2E_TMP/copied-again"
-cmp -s "$E2E_TMP/copied-again" "$big" ||
-  e2e_fail "after pasting its own copy back, the box holds $(stat -c %s "$E2E_TMP/copied-again") bytes"
+prints_big "Added Clip: " e2e_chord ctrl c
 
 e2e_key Escape
 e2e_wait_exit
