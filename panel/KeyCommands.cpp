@@ -42,9 +42,8 @@ void tGui::KeyCommands() {
         if (Clip) {
             // The selection of the focused expression box; nothing selected, or no such box,
             // empties the clipboard. A copy the clipboard cannot offer whole, or that memory
-            // cannot hold, leaves the clipboard as it was and says nothing.
-            // The line is made before the clipboard changes, so that a copy is printed exactly
-            // when it has happened.
+            // cannot hold, leaves the clipboard as it was and says nothing: the line is made
+            // before the clipboard changes, so that it is printed exactly when the copy happened.
             kit::TextBox* box = focusedBox();
             try {
                 std::string selection = box ? box->GetSelection() : std::string();
@@ -62,7 +61,7 @@ void tGui::KeyCommands() {
         kit::TextBox* box = focusedBox();
         if (Clip && box) {
             // A clipboard that cannot be read, or whose text memory cannot hold (read, printed
-            // and inserted: three times its size at once), leaves the box and its selection as
+            // and inserted: up to three times its size at once), leaves the box and its selection as
             // they were and prints nothing. The box changes last, all or nothing, and printing
             // never fails, so a paste is either whole or has not happened.
             try {
