@@ -11,8 +11,8 @@ namespace plat {
 
 namespace {
 
-// What one Serve takes from the connection at most: a flood of requests must not hold a frame.
-constexpr int kEventsPerServe = 64;
+// Requests one Serve answers at most; the others it refuses, which costs no text written.
+constexpr int kAnswersPerServe = 16;
 
 // The largest property one request may set, less the request's own header: a text larger than
 // that cannot go whole. Pieces are kept to 1 MiB besides, so that a frame writes no more than
@@ -62,10 +62,16 @@ bool X11SelectionOwner::Own(const std::string& text) {
 
 void X11SelectionOwner::Serve() {
     const SelectionServing::Clock::time_point now = SelectionServing::Clock::now();
-    for (int handled = 0; handled < kEventsPerServe && XPending(display_) > 0; ++handled) {
+    // Exactly the events one read brought: a program flooding the window can neither hold a
+    // frame for longer than that nor make the queue grow from frame to frame.
+    const int queued = XPending(display_);
+    int answered = 0;
+    for (int handled = 0; handled < queued; ++handled) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == SelectionRequest) Answer(event.xselectionrequest);
+        // Only the server's own: any program can send any event to any window.
+        if (event.xany.send_event) continue;
+        if (event.type == SelectionRequest) Answer(event.xselectionrequest, answered++ < kAnswersPerServe);
         else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete &&
                  event.xproperty.window != window_)
             SendPiece(event.xproperty);
@@ -76,7 +82,7 @@ void X11SelectionOwner::Serve() {
     XFlush(display_);
 }
 
-void X11SelectionOwner::Answer(const XSelectionRequestEvent& request) {
+void X11SelectionOwner::Answer(const XSelectionRequestEvent& request, bool serve) {
     XSelectionEvent answer{};
     answer.type = SelectionNotify;
     answer.display = display_;
@@ -87,7 +93,7 @@ void X11SelectionOwner::Answer(const XSelectionRequestEvent& request) {
     // Clients older than the conventions name no property: the target's name serves.
     const Atom property = request.property != None ? request.property : request.target;
     answer.property = None;
-    if (request.selection == clipboard_ && request.owner == window_) {
+    if (serve && request.selection == clipboard_ && request.owner == window_) {
         if (request.target == targets_) {
             const Atom offered[] = {targets_, utf8_, text_};
             XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,

@@ -37,7 +37,8 @@ public:
 
 private:
     X11SelectionOwner(Display* display, const SelectionServing::Limits& limits);
-    void Answer(const XSelectionRequestEvent& request);
+    // Answers with what was asked for when `serve`, else refuses.
+    void Answer(const XSelectionRequestEvent& request, bool serve);
     void SendPiece(const XPropertyEvent& deleted);
     void StopWatching(Window requestor);
 
