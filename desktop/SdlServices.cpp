@@ -82,7 +82,7 @@ std::optional<std::string> SdlClipboard::Text() {
         if (owner == None) return std::string();
         // Our own text is at hand; asking our own window would wait for the next frame.
         if (owner_ && owner == owner_->Id()) return owner_->Text();
-        return ReadX11Selection(display, clipboard);
+        return ReadX11Selection(DisplayString(display));
     } catch (const std::bad_alloc&) {
         return std::nullopt;  // a text too large for the memory left is a text not read
     }

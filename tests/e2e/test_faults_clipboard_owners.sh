@@ -46,8 +46,12 @@ e2e_poll 8 e2e_counted "Added Clip: *x" "$marks" ||
 took_ms=$(( ($(poll_now_us) - started) / 1000 ))
 [ "$(pasted)" -eq 0 ] || e2e_fail "incr-flood: pasted: $(e2e_lines | grep -a '^pasted Clip: ' | tail -n 1)"
 peak_after=$(memory VmHWM)
-[ $((peak_after - peak_before)) -lt 32768 ] ||
-  e2e_fail "incr-flood: the program's peak memory grew from $peak_before KiB to $peak_after KiB"
+# AddressSanitizer keeps freed memory aside for a while (its quarantine, 256 MB), so in a
+# sanitized build the peak counts every event read, kept or not.
+if ! grep -q __asan_init "$E2E_BIN"; then
+  [ $((peak_after - peak_before)) -lt 32768 ] ||
+    e2e_fail "incr-flood: the program's peak memory grew from $peak_before KiB to $peak_after KiB"
+fi
 e2e_checkpoint 'x*x'
 echo "incr-flood: a failed read after $took_ms ms, peak memory $peak_before -> $peak_after KiB" >&2
 
