@@ -5,8 +5,10 @@
 // and the clipboard then holds nothing. Here a large text goes in pieces (SelectionServing.h).
 //
 // Requests are answered by Serve, which the program calls between frames and which never waits:
-// a requestor that stops reading keeps no frame from being drawn.
-#include <X11/Xlib.h>
+// a requestor that stops reading keeps no frame from being drawn. The connection is XCB's, for
+// the reason X11Selection.cpp gives: each look reads the socket once, so that a program flooding
+// the window with events holds a frame no longer, and costs no more memory, than one read's worth.
+#include <xcb/xcb.h>
 
 #include <memory>
 #include <string>
@@ -25,10 +27,10 @@ public:
     X11SelectionOwner& operator=(const X11SelectionOwner&) = delete;
 
     // Takes the clipboard with `text`. False, with the clipboard left to its owner and its text,
-    // when the selection cannot be taken or memory cannot hold a copy of the text.
+    // when the connection is broken or memory cannot hold a copy of the text.
     bool Own(const std::string& text);
     // The window that owns the clipboard while the program does.
-    Window Id() const { return window_; }
+    unsigned long Id() const { return window_; }
     // The text offered.
     const std::string& Text() const { return serving_.Text(); }
 
@@ -36,15 +38,24 @@ public:
     void Serve();
 
 private:
-    X11SelectionOwner(Display* display, const SelectionServing::Limits& limits);
+    struct Atoms {
+        xcb_atom_t clipboard, targets, utf8, text, incr;
+    };
+    X11SelectionOwner(xcb_connection_t* connection, xcb_window_t window, const Atoms& atoms,
+                      const SelectionServing::Limits& limits);
+    // The reply to the request `sequence`, waited for a second at most, the events read meanwhile
+    // handled as Serve handles them; false when it is an error or did not come.
+    bool WaitForReply(unsigned int sequence, void** reply);
+    // Handles one event and lets it go; `answered` counts the requests answered in this round.
+    void Handle(xcb_generic_event_t* event, int& answered);
     // Answers with what was asked for when `serve`, else refuses.
-    void Answer(const XSelectionRequestEvent& request, bool serve);
-    void SendPiece(const XPropertyEvent& deleted);
-    void StopWatching(Window requestor);
+    void Answer(const xcb_selection_request_event_t& request, bool serve);
+    void SendPiece(const xcb_property_notify_event_t& deleted);
+    void StopWatching(xcb_window_t requestor);
 
-    Display* display_;
-    Window window_;
-    Atom clipboard_, targets_, utf8_, text_, incr_;
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
+    Atoms atoms_;
     SelectionServing serving_;
 };
 
