@@ -95,6 +95,7 @@ void SdlInput::Poll() {
         state_.PointerMoved(gx - wx, gy - wy);
     }
     state_.EndOfEvents();
+    for (const std::function<void()>& chore : chores_) chore();
 }
 
 }  // namespace plat

@@ -37,6 +37,8 @@ int RunPlotter(int argc, char** argv) {
     plat::StdOutput out;
     plat::GtkDialogs dialogs(app::kTitle, window->Handle());
     plat::SdlClipboardFactory clipboards(window->Handle());
+    input.AddChore([&clipboards] { clipboards.Serve(); });
+    input.AddChore([&out] { out.Flush(); });
     plat::Platform platform{canvas, input, clock, out, dialogs, clipboards,
                             std::vector<std::string>(argv, argv + argc)};
 
@@ -51,8 +53,9 @@ int main(int argc, char** argv) {
     plat::RaiseOpenFileLimit();
     // A save past `ulimit -f` fails like a full disk instead of ending the program.
     plat::FailWritesPastTheSizeLimit();
-    // Memory running out anywhere (the first frame's drawing buffers, a huge paste) ends the
-    // program with one clear line, as a missing display does, rather than an abort.
+    // Memory running out anywhere else than in a paste or a copy, which are refused where they
+    // happen (the first frame's drawing buffers, say), ends the program with one clear line, as a
+    // missing display does, rather than an abort.
     try {
         return RunPlotter(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/Canvas.h"
@@ -127,7 +128,7 @@ public:
 
 class CapturedOutput : public plat::Output {
 public:
-    void Line(const std::string& utf8) override { lines.push_back(utf8); }
+    void Line(std::string utf8) override { lines.push_back(std::move(utf8)); }
     std::vector<std::string> lines;
 };
 
@@ -145,10 +146,12 @@ public:
 
 class FakeClipboard : public plat::Clipboard {
 public:
-    FakeClipboard(std::string* shared, const bool* unreadable) : text_(shared), unreadable_(unreadable) {}
-    void Clear() override { text_->clear(); }
-    void SetText(const std::string& utf8) override {
-        if (!utf8.empty()) *text_ = utf8;
+    FakeClipboard(std::string* shared, const bool* unreadable, const bool* refusing)
+        : text_(shared), unreadable_(unreadable), refusing_(refusing) {}
+    bool SetText(const std::string& utf8) override {
+        if (*refusing_) return false;
+        *text_ = utf8;
+        return true;
     }
     std::optional<std::string> Text() override {
         if (*unreadable_) return std::nullopt;
@@ -158,16 +161,18 @@ public:
 private:
     std::string* text_;
     const bool* unreadable_;
+    const bool* refusing_;
 };
 
 class FakeClipboards : public plat::ClipboardFactory {
 public:
     std::unique_ptr<plat::Clipboard> Create() override {
         ++created;
-        return std::make_unique<FakeClipboard>(&text, &unreadable);
+        return std::make_unique<FakeClipboard>(&text, &unreadable, &refusing);
     }
     std::string text;  // the system clipboard
     bool unreadable = false;  // its owner does not answer
+    bool refusing = false;    // a copy cannot be offered (too large, no memory)
     int created = 0;
 };
 
