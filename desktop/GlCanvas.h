@@ -32,6 +32,7 @@ public:
     void Flip(int sync) override;
     // Shows the last picture again, as Canvas::RepeatFrame says.
     bool RepeatFrame(int sync) override;
+    plat::FramePacer* Pacer() override { return &pacer_; }
 
 protected:
     const gfx::FontAtlas& FontTextures(const gfx::GlyphFont& font) override;

@@ -88,13 +88,27 @@ void SdlInput::Poll() {
     // Outside the window SDL sends no motion (unless a held button captures the pointer), and
     // the last position it reported lies on the window's edge, inside the plot square. Where the
     // pointer really is comes from the desktop, so leaving the window ends the read-out.
+    overWindowFromAbove_ = false;
     if (window_ && SDL_GetMouseFocus() != window_ && !state_.AnyButtonHeld()) {
-        int gx = 0, gy = 0, wx = 0, wy = 0;
+        int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
         SDL_GetGlobalMouseState(&gx, &gy);
         SDL_GetWindowPosition(window_, &wx, &wy);
-        state_.PointerMoved(gx - wx, gy - wy);
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const int x = gx - wx, y = gy - wy;
+        state_.PointerMoved(x, y);
+        overWindowFromAbove_ = x >= 0 && y >= 0 && x < ww && y < wh;
     }
     state_.EndOfEvents();
+}
+
+bool SdlInput::WaitForEvent(int timeoutMs) {
+    // Over another window that lies on ours the pointer moves without an event for us, and Poll
+    // reads where it is: looked at as often as paced frames would.
+    constexpr int kLookAgainMs = 16;
+    if (overWindowFromAbove_ && (timeoutMs < 0 || timeoutMs > kLookAgainMs)) timeoutMs = kLookAgainMs;
+    // SDL pumps the window system's events while it waits, answering other programs' clipboard
+    // requests as Poll does.
+    return (timeoutMs < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, timeoutMs)) == 1;
 }
 
 }  // namespace plat

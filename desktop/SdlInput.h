@@ -17,9 +17,13 @@ public:
     // Pumps every pending SDL event. Also the only place where SDL answers other programs'
     // clipboard requests, so it must run every frame.
     void Poll() override;
+    bool CanWait() const override { return true; }
+    bool WaitForEvent(int timeoutMs) override;
 
 private:
     SDL_Window* window_;
+    // The pointer, last read from the desktop, lay over our window under another one.
+    bool overWindowFromAbove_ = false;
     // The code each physical key (by SDL scancode) took at its last press, 0 once released.
     std::array<int, 512> codeAtPress_{};
 };

@@ -6,6 +6,7 @@
 // program says and answer what a test decides.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "gfx/Canvas.h"
+#include "platform/FramePacer.h"
 #include "platform/InputStateInput.h"
 #include "platform/Services.h"
 
@@ -37,19 +39,29 @@ public:
     void DrawText(const std::string& utf8, float x, float y) override;
     void DrawImageRect(const gfx::Image& image, gfx::Rect src, float x, float y, float w, float h) override;
     gfx::Image GrabPixmap(int x, int y, int w, int h) override;
+    // Paced by `pacer` when it is set and sync is -1.
     void Flip(int sync) override;
     // Refused unless `keepsPicture` is set; refused too when something was drawn since the last
-    // Flip. Counted in `repeats`, nothing recorded.
+    // Flip. Counted in `repeats`, nothing recorded; paced as Flip.
     bool RepeatFrame(int sync) override;
+    plat::FramePacer* Pacer() override { return pacer; }
 
     std::vector<DrawCall> calls;
     void Clear() { calls.clear(); }
     std::vector<DrawCall> Of(DrawCall::Op op) const;
     std::vector<std::string> Texts() const;
     bool HasText(const std::string& text) const;
+    // The calls since the last Clear as one number: their kind, places, texts, images and every
+    // part of the state each was made in. Two records with the same fingerprint draw the same.
+    std::uint64_t Fingerprint() const;
     int flips = 0;
     bool keepsPicture = false;  // whether the canvas offers to show its last picture again
     int repeats = 0;
+    // Pacing as the window's canvas does it, over a fake clock; off unless set.
+    plat::FramePacer* pacer = nullptr;
+    // When set, the clock's time of every Flip, after its pacing: when the frame was shown.
+    plat::Clock* clock = nullptr;
+    std::vector<std::uint32_t> shownAt;
 };
 
 // Draws nothing: timing the application's own work, every drawing call counts one.
@@ -94,6 +106,21 @@ public:
 class ScriptedInput : public plat::InputStateInput {
 public:
     void Poll() override { state_.EndOfEvents(); }
+
+    // Waiting moves the fake clock (when one is set) as the real wait lets time pass: to the
+    // next of `arrivals`, whose events are then scripted, or by the whole timeout. A wait without
+    // limit and without an arrival returns at once and is counted in `endlessWaits` (the real
+    // program would sleep until the user does something). Every timeout is noted in `waits`.
+    bool CanWait() const override { return clock != nullptr; }
+    bool WaitForEvent(int timeoutMs) override;
+    struct Arrival {
+        std::uint32_t afterMs;                      // from the start of the wait it ends
+        std::function<void(ScriptedInput&)> events;  // scripted when it comes
+    };
+    std::deque<Arrival> arrivals;
+    FakeClock* clock = nullptr;
+    std::vector<int> waits;
+    int endlessWaits = 0;
 
     // ---- scripting, read by the next frame ----
     void Press(int vk) { state_.KeyPressed(vk, false); }  // goes down and stays down
@@ -170,6 +197,7 @@ struct Services {
 
 // All fakes together (tests/support/AppRig.h hands them to an application).
 struct Rig : Services {
+    Rig() { input.clock = &clock; }
     RecordingCanvas canvas;
     FakeClock clock;
 };
