@@ -63,6 +63,7 @@ gfx::Image RecordingCanvas::GrabPixmap(int x, int y, int w, int h) {
 void RecordingCanvas::Flip(int sync) {
     ++flips;
     calls.push_back({DrawCall::Flip, 0, 0, 0, 0, false, {}, state_, 0, {}});
+    if (clock && drawMs > 0) clock->Delay(drawMs);
     if (pacer && sync == -1) pacer->Pace();
     if (clock) shownAt.push_back(clock->Millisecs());
 }
@@ -157,11 +158,11 @@ bool RecordingCanvas::HasText(const std::string& text) const {
 bool ScriptedInput::WaitForEvent(int timeoutMs) {
     waits.push_back(timeoutMs);
     if (state_.Pending()) return true;
-    if (!arrivals.empty() && (timeoutMs < 0 || arrivals.front().afterMs <= static_cast<std::uint32_t>(timeoutMs))) {
-        const Arrival arrival = arrivals.front();
-        arrivals.pop_front();
-        if (clock) clock->Advance(arrival.afterMs);
-        arrival.events(*this);
+    const std::uint32_t now = clock ? clock->now : 0;
+    if (!arrivals.empty() &&
+        (timeoutMs < 0 || static_cast<std::int32_t>(arrivals.front().at - now) <= timeoutMs)) {
+        if (clock && static_cast<std::int32_t>(arrivals.front().at - now) > 0) clock->now = arrivals.front().at;
+        ArriveDue();
         return true;
     }
     if (timeoutMs < 0) {
@@ -170,6 +171,15 @@ bool ScriptedInput::WaitForEvent(int timeoutMs) {
     }
     if (clock) clock->Advance(static_cast<std::uint32_t>(timeoutMs));
     return false;
+}
+
+void ScriptedInput::ArriveDue() {
+    const std::uint32_t now = clock ? clock->now : 0;
+    while (!arrivals.empty() && static_cast<std::int32_t>(arrivals.front().at - now) <= 0) {
+        const Arrival arrival = arrivals.front();
+        arrivals.pop_front();
+        arrival.events(*this);
+    }
 }
 
 // ---------------- FakeDialogs ----------------

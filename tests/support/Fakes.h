@@ -59,8 +59,10 @@ public:
     int repeats = 0;
     // Pacing as the window's canvas does it, over a fake clock; off unless set.
     plat::FramePacer* pacer = nullptr;
-    // When set, the clock's time of every Flip, after its pacing: when the frame was shown.
+    // When set, the clock's time of every Flip, after its pacing: when the frame was shown. A
+    // Flip's drawing then takes `drawMs` of the clock's time, before the pacing.
     plat::Clock* clock = nullptr;
+    int drawMs = 0;
     std::vector<std::uint32_t> shownAt;
 };
 
@@ -107,18 +109,23 @@ class ScriptedInput : public plat::InputStateInput {
 public:
     void Poll() override { state_.EndOfEvents(); }
 
-    // Waiting moves the fake clock (when one is set) as the real wait lets time pass: to the
-    // next of `arrivals`, whose events are then scripted, or by the whole timeout. A wait without
-    // limit and without an arrival returns at once and is counted in `endlessWaits` (the real
-    // program would sleep until the user does something). Every timeout is noted in `waits`.
-    bool CanWait() const override { return clock != nullptr; }
+    // Waiting lets the fake clock's time pass, as the real wait does: up to the first of
+    // `arrivals` when it comes within the timeout (its events are scripted then), or the whole
+    // timeout. A wait without limit and without an arrival returns at once and is counted in
+    // `endlessWaits` (the real program would sleep until the user does something). Every
+    // timeout is noted in `waits`. Without a clock, or with `canWait` off, the input cannot wait.
+    bool CanWait() const override { return clock != nullptr && canWait; }
     bool WaitForEvent(int timeoutMs) override;
     struct Arrival {
-        std::uint32_t afterMs;                      // from the start of the wait it ends
-        std::function<void(ScriptedInput&)> events;  // scripted when it comes
+        std::uint32_t at;                            // the clock's time when it comes
+        std::function<void(ScriptedInput&)> events;  // scripted then
     };
-    std::deque<Arrival> arrivals;
+    std::deque<Arrival> arrivals;  // in the order of their times
+    // Scripts the events of the arrivals whose time has come; for a test that runs frames
+    // without waits in between.
+    void ArriveDue();
     FakeClock* clock = nullptr;
+    bool canWait = true;
     std::vector<int> waits;
     int endlessWaits = 0;
 
