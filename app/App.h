@@ -40,7 +40,8 @@ public:
     // For the tests and the fuzz targets: a still frame is run and drawn all the same, so that
     // its picture can be held against the one shown last; nothing waits.
     void SetVerifyStillFrames(bool on) { verifyStill_ = on; }
-    // Whether the last Frame was still: not run, or (while verifying) run all the same.
+    // Whether the last Frame found the picture still: it was then not run, unless the canvas
+    // could not show the last picture again or still frames are being verified.
     bool LastFrameStill() const { return lastStill_; }
 
 private:

@@ -127,15 +127,18 @@ TEST_F(StillFrameTest, EachInputChangedAloneBringsADrawnFrameWithAnotherPicture)
     // comparison of states missed would be a still frame with another picture.
     app->SetVerifyStillFrames(true);
     fake::StillPictureCheck check;
+    std::string shown;  // the picture of the frame run last
     auto checkedFrame = [&](const char* what) {
         Frame();
         EXPECT_EQ(check.After(*app, rig), "") << what;
-        return Picture(rig.canvas.calls);
+        shown = Picture(rig.canvas.calls);
+        return shown;
     };
+    checkedFrame("the first frame");
     for (const Case& c : cases) {
-        std::string still;
-        for (int k = 0; k < 10 && !app->LastFrameStill(); ++k) still = checkedFrame(c.what);
+        for (int k = 0; k < 10 && !app->LastFrameStill(); ++k) checkedFrame(c.what);
         ASSERT_TRUE(app->LastFrameStill()) << "not still before: " << c.what;
+        const std::string still = shown;
         c.change();
         // What the panel's update changes (the view reset by R) shows from the next frame on.
         bool differs = checkedFrame(c.what) != still;
