@@ -63,7 +63,7 @@ bool App::Frame() {
     if (quiet) CaptureState(before_);
     lastStill_ = quiet && still_.known && rate == still_.rate && before_ == still_.state &&
                  Kit.TipShown(now) == still_.tip;
-    if (lastStill_ && !verifyStill_ && ShowStillPicture()) return true;
+    if (lastStill_ && !verifyStill_ && ShowStillPicture(afterWait)) return true;
 
     canvas.Cls();
     Graph.DrawGrid();

@@ -50,9 +50,10 @@ private:
     // parameters, the view, the panel's sampled pointer and drag, the whole widget kit, and the
     // drawing state the frame starts in (FrameState.cpp).
     void CaptureState(kit::StateKey& key) const;
-    // In place of a still frame: shows the last picture again, and waits where it can. False
-    // when the canvas cannot show it again and the frame must be drawn.
-    bool ShowStillPicture();
+    // In place of a still frame: shows the last picture again, and waits where it can (after a
+    // wait, with the schedule given, for the next paced frame only). False when the canvas cannot
+    // show it again and the frame must be drawn.
+    bool ShowStillPicture(plat::FramePacer* afterWait);
     void WaitForChange(plat::FramePacer& pacer);
     // After a wait: counts the paced frames that went by before `now` and moves the schedule to
     // the first one not yet passed, which the frame after the wait stands for; returns its time.

@@ -4,8 +4,9 @@
 // The frame-rate figure counts the frames a paced loop runs in each second, shown again or not.
 // The paced frames a wait lets go by are counted after it, each at its time in the pacer's
 // schedule, as if each had run and found the picture still; the frame that ends the wait stands
-// for the first one not yet due. The frames counted are thus those of a loop that had kept
-// waking (60 while still at 60 frames a second), and the figure changes at the same frames.
+// for the first one not yet due, and the frame after it keeps to the schedule. The frames
+// counted are thus those of a loop that had kept waking (60 while still at 60 frames a second),
+// and the figure changes at the same frames.
 #include <algorithm>
 #include <cstdint>
 
@@ -26,12 +27,19 @@ std::int32_t Until(std::uint32_t time, std::uint32_t now) { return static_cast<s
 
 }  // namespace
 
-bool App::ShowStillPicture() {
+bool App::ShowStillPicture(plat::FramePacer* afterWait) {
     gfx::Canvas& canvas = platform_.canvas;
     plat::FramePacer* pacer = canvas.Pacer();
     if (!pacer || !pacer->Paces() || !platform_.input.CanWait()) return canvas.RepeatFrame(-1);
     // A window that lost its content gets the kept picture at once, not after the wait.
     if (!canvas.RepeatFrame(0)) return false;
+    if (afterWait) {
+        // Woken by something that changes nothing (a window event, the longest wait): the loop
+        // keeps to the schedule for one frame before it waits again, so that a flood of window
+        // events wakes it no more often than the paced frames did.
+        afterWait->Pace();
+        return true;
+    }
     WaitForChange(*pacer);
     return true;
 }

@@ -1,6 +1,8 @@
 #include "desktop/SdlInput.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <utility>
 
@@ -29,7 +31,13 @@ int ProgramButton(Uint8 sdlButton) {
 
 }  // namespace
 
-SdlInput::SdlInput(SDL_Window* window) : window_(window) { SDL_StartTextInput(); }
+SdlInput::SdlInput(SDL_Window* window) : window_(window) {
+    SDL_StartTextInput();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        display_ = info.info.x11.display;
+}
 
 void SdlInput::Poll() {
     SDL_Event e;
@@ -106,9 +114,20 @@ bool SdlInput::WaitForEvent(int timeoutMs) {
     // reads where it is: looked at as often as paced frames would.
     constexpr int kLookAgainMs = 16;
     if (overWindowFromAbove_ && (timeoutMs < 0 || timeoutMs > kLookAgainMs)) timeoutMs = kLookAgainMs;
-    // SDL pumps the window system's events while it waits, answering other programs' clipboard
-    // requests as Poll does.
-    return (timeoutMs < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, timeoutMs)) == 1;
+    if (!display_) return (timeoutMs < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, timeoutMs)) == 1;
+    // On X11 the wait is on SDL's connection itself. SDL's own wait wakes itself through a
+    // second connection whose errors (a wake-up sent to a window being destroyed) reach Xlib's
+    // default handler, which ends the process, when SDL closes it at exit.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT))
+        return true;
+    // Sends what the frame asked of the server and takes in what came meanwhile.
+    if (XPending(display_) > 0) return true;
+    // Anything from the server ends the wait, even what gives no event (another program's
+    // clipboard request, answered at the next Poll); so does a signal (SIGTERM and SIGINT, which
+    // SDL turns into a close request at that Poll).
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    return poll(&connection, 1, timeoutMs) != 0;
 }
 
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include "platform/InputStateInput.h"
 
 struct SDL_Window;
+struct _XDisplay;  // Xlib's Display
 
 namespace plat {
 
@@ -24,6 +25,7 @@ private:
     SDL_Window* window_;
     // The pointer, last read from the desktop, lay over our window under another one.
     bool overWindowFromAbove_ = false;
+    _XDisplay* display_ = nullptr;  // SDL's connection, when it runs on X11
     // The code each physical key (by SDL scancode) took at its last press, 0 once released.
     std::array<int, 512> codeAtPress_{};
 };

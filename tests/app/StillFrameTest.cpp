@@ -292,7 +292,7 @@ TEST(StillPictureWait, TheFrameAfterAWaitIsShownAtOnceAndTheNextWaitsForItsTurn)
 
     const std::uint32_t at = p.rig.clock.now + 5003;
     p.rig.input.arrivals.push_back({at, [](fake::ScriptedInput& in) { in.MoveTo(100, 100); }});
-    p.Frame();  // still: waits until the pointer moves
+    p.RunUntil(at);  // still: waits until the pointer moves
     ASSERT_EQ(p.rig.clock.now, at);
     const size_t drawn = p.shown.size();
     p.Frame();
@@ -315,10 +315,35 @@ TEST(StillPictureWait, EscapeAndTheCloseRequestEndAWaitAtOnce) {
         ASSERT_TRUE(p.app->LastFrameStill());
         const std::uint32_t at = p.rig.clock.now + 20000;
         p.rig.input.arrivals.push_back({at, quit});
-        EXPECT_TRUE(p.Frame());
+        p.RunUntil(at);
+        ASSERT_EQ(p.rig.clock.now, at);
         EXPECT_FALSE(p.Frame());
         EXPECT_EQ(p.rig.clock.now, at);
     }
+}
+
+TEST(StillPictureWait, AFloodOfWindowEventsWakesItNoMoreOftenThanPacedFrames) {
+    PacedApp p(true);
+    p.RunUntil(p.rig.clock.now + 1500);
+    ASSERT_TRUE(p.app->LastFrameStill());
+    // Window events (exposed, focus) every millisecond for half a second: each ends a wait and
+    // brings no input.
+    const std::uint32_t from = p.rig.clock.now;
+    for (std::uint32_t t = 1; t <= 500; ++t) p.rig.input.arrivals.push_back({from + t, [](fake::ScriptedInput&) {}});
+    const int before = p.frames;
+    p.RunUntil(from + 500);
+    EXPECT_LE(p.frames - before, 2 * 31);
+    // The schedule kept to the clock: the pointer coming onto the plot later is shown at once,
+    // the frame after it comes at the next paced frame, and the figure counts sixty a second.
+    const std::uint32_t at = p.rig.clock.now + 2003;
+    p.rig.input.arrivals.push_back({at, [](fake::ScriptedInput& in) { in.MoveTo(100, 100); }});
+    const size_t drawn = p.shown.size();
+    p.Frame();
+    p.Frame();
+    ASSERT_EQ(p.shown.size(), drawn + 1);
+    EXPECT_EQ(p.shown.back().at, at);
+    EXPECT_LE(p.rig.clock.now, at + 34);
+    EXPECT_NE(p.shown.back().texts.find(" 60@1,1 "), std::string::npos) << p.shown.back().texts;
 }
 
 }  // namespace
