@@ -9,6 +9,7 @@
 #include "platform/InputStateInput.h"
 
 struct SDL_Window;
+struct _XDisplay;  // Xlib's Display
 
 namespace plat {
 
@@ -22,11 +23,30 @@ public:
     void Poll() override;
     // Work that must be done every frame besides reading input and that must never wait: other
     // programs asking for the clipboard's text, lines still queued for standard output.
-    void AddChore(std::function<void()> chore) { chores_.push_back(std::move(chore)); }
+    // `wakeOn`, when given, names the descriptor (and what on it, as for poll) that has work for
+    // the chore; a still picture's wait ends when it is ready, or at once when the chore has work
+    // left already. A descriptor below 0: none now.
+    struct WakeOn {
+        int fd = -1;
+        short events = 0;
+        bool workLeft = false;
+    };
+    void AddChore(std::function<void()> chore, std::function<WakeOn()> wakeOn = {}) {
+        chores_.push_back({std::move(chore), std::move(wakeOn)});
+    }
+    bool CanWait() const override { return true; }
+    bool WaitForEvent(int timeoutMs) override;
 
 private:
+    struct Chore {
+        std::function<void()> run;
+        std::function<WakeOn()> wakeOn;
+    };
     SDL_Window* window_;
-    std::vector<std::function<void()>> chores_;
+    std::vector<Chore> chores_;
+    // The pointer, last read from the desktop, lay over our window under another one.
+    bool overWindowFromAbove_ = false;
+    _XDisplay* display_ = nullptr;  // SDL's connection, when it runs on X11
     // The code each physical key (by SDL scancode) took at its last press, 0 once released.
     std::array<int, 512> codeAtPress_{};
 };

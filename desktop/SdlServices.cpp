@@ -107,4 +107,8 @@ void SdlClipboardFactory::Serve() {
     if (owner_) owner_->Serve();
 }
 
+int SdlClipboardFactory::Descriptor() const { return owner_ ? owner_->Descriptor() : -1; }
+
+bool SdlClipboardFactory::Backlog() const { return owner_ && owner_->Backlog(); }
+
 }  // namespace plat

@@ -33,6 +33,8 @@ public:
     ~StdOutput() override;
     void Line(std::string utf8) override;
     void Flush();
+    // Whether lines wait for the reader to take them.
+    bool Waiting() const { return queue_.Waiting() > 0; }
 
 private:
     LineQueue queue_;
@@ -60,6 +62,10 @@ public:
     std::unique_ptr<Clipboard> Create() override;
     // Answers other programs' requests for the program's own clipboard text; called every frame.
     void Serve();
+    // The owner's connection, readable when another program asks something (-1: none), and
+    // whether requests read already wait for the next Serve.
+    int Descriptor() const;
+    bool Backlog() const;
 
 private:
     SDL_Window* window_;

@@ -111,9 +111,13 @@ bool X11SelectionOwner::WaitForReply(unsigned int sequence, void** reply) {
 void X11SelectionOwner::Serve() {
     const SelectionServing::Clock::time_point now = SelectionServing::Clock::now();
     int answered = 0;
+    backlog_ = true;
     for (int handled = 0; handled < kEventsPerServe; ++handled) {
         xcb_generic_event_t* event = xcb_poll_for_event(connection_);
-        if (!event) break;
+        if (!event) {
+            backlog_ = false;
+            break;
+        }
         Handle(event, answered);
     }
     // Requestors that stopped asking: their transfers end, and their windows are no longer
@@ -121,6 +125,8 @@ void X11SelectionOwner::Serve() {
     for (unsigned long requestor : serving_.Expire(now)) StopWatching(static_cast<xcb_window_t>(requestor));
     xcb_flush(connection_);
 }
+
+int X11SelectionOwner::Descriptor() const { return xcb_get_file_descriptor(connection_); }
 
 void X11SelectionOwner::Handle(xcb_generic_event_t* event, int& answered) {
     // Only the server's own (the high bit of the type marks an event a program sent: any program

@@ -36,6 +36,11 @@ public:
 
     // Answers what other programs asked since the last call, without waiting for any of them.
     void Serve();
+    // The connection's descriptor, readable when another program asks something.
+    int Descriptor() const;
+    // Whether the last Serve stopped at its limit with events read and not handled yet (they are
+    // no longer on the descriptor).
+    bool Backlog() const { return backlog_; }
 
 private:
     struct Atoms {
@@ -57,6 +62,7 @@ private:
     xcb_window_t window_;
     Atoms atoms_;
     SelectionServing serving_;
+    bool backlog_ = false;
 };
 
 }  // namespace plat

@@ -1,5 +1,8 @@
 // The program's entry: opens the window, builds the real platform around it, and hands it to
 // the application, which runs until Escape or the close button.
+#include <poll.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -37,8 +40,10 @@ int RunPlotter(int argc, char** argv) {
     plat::StdOutput out;
     plat::GtkDialogs dialogs(app::kTitle, window->Handle());
     plat::SdlClipboardFactory clipboards(window->Handle());
-    input.AddChore([&clipboards] { clipboards.Serve(); });
-    input.AddChore([&out] { out.Flush(); });
+    input.AddChore([&clipboards] { clipboards.Serve(); },
+                   [&clipboards] { return plat::SdlInput::WakeOn{clipboards.Descriptor(), POLLIN, clipboards.Backlog()}; });
+    input.AddChore([&out] { out.Flush(); },
+                   [&out] { return plat::SdlInput::WakeOn{out.Waiting() ? STDOUT_FILENO : -1, POLLOUT, false}; });
     plat::Platform platform{canvas, input, clock, out, dialogs, clipboards,
                             std::vector<std::string>(argv, argv + argc)};
 

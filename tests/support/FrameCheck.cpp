@@ -61,4 +61,21 @@ std::string FrameFault(const app::App& app, const Rig& rig) {
     return "";
 }
 
+std::string StillPictureCheck::After(const app::App& app, Rig& rig) {
+    const RecordingCanvas& canvas = rig.canvas;
+    const bool still = app.LastFrameStill();
+    if (still && canvas.calls.empty())
+        return "a still frame was not drawn: the application does not verify still frames";
+    if (!still) {
+        known_ = rig.input.Quiet() && !canvas.calls.empty();
+        if (known_) shown_ = canvas.Fingerprint();
+        return "";
+    }
+    if (!known_) return "a frame found still right after one that took input";
+    if (canvas.Fingerprint() != shown_)
+        return "a frame found still drew another picture than the one shown: the comparison of states misses "
+               "something the picture is made from";
+    return "";
+}
+
 }  // namespace fake
