@@ -19,7 +19,7 @@
 namespace fake {
 
 struct DrawCall {
-    enum Op { Cls, Line, Rect, Text, Image, Grab, Flip } op;
+    enum Op { Cls, Line, Rect, Text, Image, Grab, Flip } op = Cls;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; rect/text/image position and size
     bool lastPixel = false;
     std::string text;
@@ -50,6 +50,9 @@ public:
     int flips = 0;
     bool keepsPicture = false;  // whether the canvas offers to show its last picture again
     int repeats = 0;
+
+private:
+    DrawCall& Record(DrawCall::Op op);
 };
 
 // Draws nothing: timing the application's own work, every drawing call counts one.
