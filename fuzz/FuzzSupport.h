@@ -37,7 +37,7 @@ void CheckFrame(const app::App& app, const gfx::Canvas& canvas);
 // start, and a difference fails as a finding does.
 class TracingApp {
 public:
-    // The application as the last input left it.
+    // The application, as the last input put it back (made at the first call).
     static TracingApp& ForNextInput();
     // Puts the application back; the input is done with it.
     void PutBack();
