@@ -34,28 +34,58 @@ std::uint64_t SteadyClock::ThreadMicros() { return plat::ThreadProcessorMicros()
 
 // ---------------- RecordingCanvas ----------------
 
-void RecordingCanvas::Cls() { calls.push_back({DrawCall::Cls, 0, 0, 0, 0, false, {}, state_, 0, {}}); }
+// Every call is written in place at the end of the record: whole frames of the application (the
+// fuzz targets run millions) make hundreds of calls each, and a call built aside and then moved in
+// costs twice.
+DrawCall& RecordingCanvas::Record(DrawCall::Op op) {
+    DrawCall& call = calls.emplace_back();
+    call.op = op;
+    call.state = state_;
+    return call;
+}
+
+void RecordingCanvas::Cls() { Record(DrawCall::Cls); }
 
 void RecordingCanvas::DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
-    calls.push_back({DrawCall::Line, x1, y1, x2, y2, lastPixel, {}, state_, 0, {}});
+    DrawCall& call = Record(DrawCall::Line);
+    call.x1 = x1;
+    call.y1 = y1;
+    call.x2 = x2;
+    call.y2 = y2;
+    call.lastPixel = lastPixel;
 }
 
 void RecordingCanvas::DrawRect(float x, float y, float w, float h) {
-    calls.push_back({DrawCall::Rect, x, y, w, h, false, {}, state_, 0, {}});
+    DrawCall& call = Record(DrawCall::Rect);
+    call.x1 = x;
+    call.y1 = y;
+    call.x2 = w;
+    call.y2 = h;
 }
 
 void RecordingCanvas::DrawText(const std::string& utf8, float x, float y) {
-    calls.push_back({DrawCall::Text, x, y, 0, 0, false, utf8, state_, 0, {}});
+    DrawCall& call = Record(DrawCall::Text);
+    call.x1 = x;
+    call.y1 = y;
+    call.text = utf8;
 }
 
 void RecordingCanvas::DrawImageRect(const gfx::Image& image, gfx::Rect src, float x, float y, float w, float h) {
-    calls.push_back({DrawCall::Image, x, y, w, h, false, {}, state_, 0, {}});
-    calls.back().image = image.id;
-    calls.back().source = src;
+    DrawCall& call = Record(DrawCall::Image);
+    call.x1 = x;
+    call.y1 = y;
+    call.x2 = w;
+    call.y2 = h;
+    call.image = image.id;
+    call.source = src;
 }
 
 gfx::Image RecordingCanvas::GrabPixmap(int x, int y, int w, int h) {
-    calls.push_back({DrawCall::Grab, float(x), float(y), float(w), float(h), false, {}, state_, 0, {}});
+    DrawCall& call = Record(DrawCall::Grab);
+    call.x1 = float(x);
+    call.y1 = float(y);
+    call.x2 = float(w);
+    call.y2 = float(h);
     gfx::Image image;
     image.width = w;
     image.height = h;
@@ -66,7 +96,7 @@ gfx::Image RecordingCanvas::GrabPixmap(int x, int y, int w, int h) {
 
 void RecordingCanvas::Flip(int sync) {
     ++flips;
-    calls.push_back({DrawCall::Flip, 0, 0, 0, 0, false, {}, state_, 0, {}});
+    Record(DrawCall::Flip);
     if (clock && drawMs > 0) clock->Delay(drawMs);
     if (pacer && sync == -1) pacer->Pace();
     if (clock) shownAt.push_back(clock->Millisecs());

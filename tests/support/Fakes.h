@@ -22,7 +22,7 @@
 namespace fake {
 
 struct DrawCall {
-    enum Op { Cls, Line, Rect, Text, Image, Grab, Flip } op;
+    enum Op { Cls, Line, Rect, Text, Image, Grab, Flip } op = Cls;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; rect/text/image position and size
     bool lastPixel = false;
     std::string text;
@@ -65,6 +65,9 @@ public:
     plat::Clock* clock = nullptr;
     int drawMs = 0;
     std::vector<std::uint32_t> shownAt;
+
+private:
+    DrawCall& Record(DrawCall::Op op);
 };
 
 // Draws nothing: timing the application's own work, every drawing call counts one.

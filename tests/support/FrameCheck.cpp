@@ -35,8 +35,10 @@ bool IsErrorBoxText(const std::string& text) {
 
 }  // namespace
 
-std::string FrameFault(const app::App& app, const Rig& rig) {
-    const gfx::DrawState& state = rig.canvas.State();
+std::string FrameFault(const app::App& app, const Rig& rig) { return FrameFault(app, rig.canvas); }
+
+std::string FrameFault(const app::App& app, const gfx::Canvas& canvas) {
+    const gfx::DrawState& state = canvas.State();
     if (!(state.r == 255 && state.g == 255 && state.b == 255))
         return "drawing colour " + std::to_string(state.r) + "," + std::to_string(state.g) + "," +
                std::to_string(state.b) + " after the frame, not white";

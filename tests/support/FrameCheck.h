@@ -16,12 +16,15 @@
 #include <string>
 
 namespace app { class App; }
+namespace gfx { class Canvas; }
 
 namespace fake {
 
 struct Rig;
 
-// The first broken rule, said in words; empty when the frame kept them all.
+// The first broken rule, said in words; empty when the frame kept them all. `canvas` is the one
+// the application draws on.
+std::string FrameFault(const app::App& app, const gfx::Canvas& canvas);
 std::string FrameFault(const app::App& app, const Rig& rig);
 
 // For an application that verifies its still frames (App::SetVerifyStillFrames), called after
