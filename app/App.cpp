@@ -50,15 +50,17 @@ bool App::Frame() {
     if (input.KeyHit(27)) return false;
     if (input.AppTerminate()) return false;
 
-    // Counted in every frame, drawn or not.
-    const int rate = Rate.FrameRate(platform_.clock.Millisecs());
+    // Counted in every frame, drawn or not; after a wait, with the paced frames that went by.
+    plat::FramePacer* const afterWait = std::exchange(waited_, false) ? canvas.Pacer() : nullptr;
+    const std::uint32_t now = platform_.clock.Millisecs();
+    const int rate = Rate.FrameRate(afterWait ? CountFramesPassed(*afterWait, now) : now);
     // Only a pass without input can be a repeat, or make the next one: the others write nothing
     // down, so a drag or a moving slider pays nothing for it.
     const bool quiet = input.Quiet();
     if (quiet) CaptureState(before_);
-    if (quiet && still_.known && rate == still_.rate && before_ == still_.state &&
-        Kit.TipShown(platform_.clock.Millisecs()) == still_.tip && canvas.RepeatFrame(-1))
-        return true;
+    lastStill_ = quiet && still_.known && rate == still_.rate && before_ == still_.state &&
+                 Kit.TipShown(now) == still_.tip;
+    if (lastStill_ && !verifyStill_ && ShowStillPicture(afterWait)) return true;
 
     canvas.Cls();
     Graph.DrawGrid();
@@ -71,7 +73,14 @@ bool App::Frame() {
         canvas.DrawText("X:" + plat::FormatG9(plot::ReadoutX(Graph, Gui.Mx)), 1, 10);
         canvas.DrawText("Y:" + plat::FormatG9(plot::ReadoutY(Graph, Gui.My)), 1, 20);
     }
-    canvas.Flip(-1);
+    if (afterWait) {
+        // What ended the wait is shown at once; the frame after it waits for its place in the
+        // schedule, as it would have after this frame's own turn.
+        canvas.Flip(0);
+        afterWait->Pace();
+    } else {
+        canvas.Flip(-1);
+    }
 
     still_.known = false;
     if (quiet) {

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # What the running plotter costs beside the minimal window (bench/minimal/), both in one private
 # virtual display at the same time, so that the machine's load falls on both alike. Measured from
-# outside through /proc: CPU time (user + system, all threads) as a share of one core, and the
-# peak resident memory. Every figure is judged against the minimal window's of the same run:
+# outside through /proc: CPU time (all threads, to the nanosecond the scheduler counts) as a
+# share of one core, and the peak resident memory. Every figure is judged against the minimal
+# window's of the same run:
 #   idle       ten slots on, pointer still, once off the window and once over the plot (the
-#              read-out shown): each at most 0.1 times the window (half a percent of a core
-#              where the window takes 5 %); measure over 20 s or more (bench/window-cost.sh
-#              build 20), or a single clock tick decides it
+#              read-out shown): each at most 0.02 times the window (a tenth of a percent of a
+#              core where the window takes 5 %): a still picture only waits; measure over 20 s
+#              or more (bench/window-cost.sh build 20)
 #   dragging   ten slots on, the view dragged by a pixel every frame: at most 2 times the window
 #   slider     ten slots on, the slider of b dragged by a pixel every frame (slot 5's curve
 #              follows it): at most 2 times the window
@@ -41,17 +42,18 @@ trap cleanup EXIT
 
 private_display_start window-cost "$tmp"
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds on a processor, all the process's threads together.
+cpu_ns() { cat "/proc/$1"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.0f", ns }'; }
 peak_kb() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
 
 # "program% minimal%": both processes' CPU over the same `seconds`, as shares of one core.
 shares() {
   local t0 p0 m0 t1 p1 m1
-  t0=$(date +%s%N); p0=$(ticks "$program_pid"); m0=$(ticks "$minimal_pid")
+  t0=$(date +%s%N); p0=$(cpu_ns "$program_pid"); m0=$(cpu_ns "$minimal_pid")
   sleep "$seconds"
-  t1=$(date +%s%N); p1=$(ticks "$program_pid"); m1=$(ticks "$minimal_pid")
-  awk -v p=$((p1 - p0)) -v m=$((m1 - m0)) -v hz="$(getconf CLK_TCK)" -v ns=$((t1 - t0)) \
-    'BEGIN { s = ns / 1e9; printf "%.2f %.2f", 100 * p / hz / s, 100 * m / hz / s }'
+  t1=$(date +%s%N); p1=$(cpu_ns "$program_pid"); m1=$(cpu_ns "$minimal_pid")
+  awk -v p=$((p1 - p0)) -v m=$((m1 - m0)) -v ns=$((t1 - t0)) \
+    'BEGIN { printf "%.3f %.2f", 100 * p / ns, 100 * m / ns }'
 }
 
 ( exec "$minimal" ) >/dev/null 2>"$tmp/minimal.err" &
@@ -125,11 +127,11 @@ ok() { awk "BEGIN { exit !($1) }" && echo 1 || echo 0; }
 echo
 echo "Running cost beside the minimal window (same display, same $seconds s; CPU as % of one core):"
 check "idle, ten slots on / minimal window" \
-  "$idle_program % / $idle_minimal % = $(awk -v a="$idle_program" -v b="$idle_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 0.1)" \
-  "$(ok "$idle_minimal > 0 && $idle_program <= 0.1 * $idle_minimal")"
+  "$idle_program % / $idle_minimal % = $(awk -v a="$idle_program" -v b="$idle_minimal" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 99) }') (<= 0.02)" \
+  "$(ok "$idle_minimal > 0 && $idle_program <= 0.02 * $idle_minimal")"
 check "idle over the plot / minimal window" \
-  "$inside_program % / $inside_minimal % = $(awk -v a="$inside_program" -v b="$inside_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 0.1)" \
-  "$(ok "$inside_minimal > 0 && $inside_program <= 0.1 * $inside_minimal")"
+  "$inside_program % / $inside_minimal % = $(awk -v a="$inside_program" -v b="$inside_minimal" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 99) }') (<= 0.02)" \
+  "$(ok "$inside_minimal > 0 && $inside_program <= 0.02 * $inside_minimal")"
 check "dragging, ten slots on / minimal window" \
   "$drag_program % / $drag_minimal % = $(awk -v a="$drag_program" -v b="$drag_minimal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }') (<= 2)" \
   "$(ok "$drag_minimal > 0 && $drag_program <= 2 * $drag_minimal")"

@@ -1,8 +1,11 @@
 #include "desktop/SdlInput.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <utility>
+#include <vector>
 
 #include "platform/UsbKeyCodes.h"
 
@@ -29,7 +32,13 @@ int ProgramButton(Uint8 sdlButton) {
 
 }  // namespace
 
-SdlInput::SdlInput(SDL_Window* window) : window_(window) { SDL_StartTextInput(); }
+SdlInput::SdlInput(SDL_Window* window) : window_(window) {
+    SDL_StartTextInput();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        display_ = info.info.x11.display;
+}
 
 void SdlInput::Poll() {
     SDL_Event e;
@@ -88,13 +97,47 @@ void SdlInput::Poll() {
     // Outside the window SDL sends no motion (unless a held button captures the pointer), and
     // the last position it reported lies on the window's edge, inside the plot square. Where the
     // pointer really is comes from the desktop, so leaving the window ends the read-out.
+    overWindowFromAbove_ = false;
     if (window_ && SDL_GetMouseFocus() != window_ && !state_.AnyButtonHeld()) {
-        int gx = 0, gy = 0, wx = 0, wy = 0;
+        int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
         SDL_GetGlobalMouseState(&gx, &gy);
         SDL_GetWindowPosition(window_, &wx, &wy);
-        state_.PointerMoved(gx - wx, gy - wy);
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const int x = gx - wx, y = gy - wy;
+        state_.PointerMoved(x, y);
+        overWindowFromAbove_ = x >= 0 && y >= 0 && x < ww && y < wh;
     }
     state_.EndOfEvents();
+    for (const Chore& chore : chores_) chore.run();
+}
+
+bool SdlInput::WaitForEvent(int timeoutMs) {
+    // Over another window that lies on ours the pointer moves without an event for us, and Poll
+    // reads where it is: looked at as often as paced frames would.
+    constexpr int kLookAgainMs = 16;
+    if (overWindowFromAbove_ && (timeoutMs < 0 || timeoutMs > kLookAgainMs)) timeoutMs = kLookAgainMs;
+    if (!display_) return (timeoutMs < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, timeoutMs)) == 1;
+    // On X11 the wait is on SDL's connection itself. SDL's own wait wakes itself through a
+    // second connection whose errors (a wake-up sent to a window being destroyed) reach Xlib's
+    // default handler, which ends the process, when SDL closes it at exit.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT))
+        return true;
+    // Sends what the frame asked of the server and takes in what came meanwhile.
+    if (XPending(display_) > 0) return true;
+    // Anything from the server ends the wait, even what gives no event (another program's
+    // clipboard request, answered at the next Poll); so does a signal (SIGTERM and SIGINT, which
+    // SDL turns into a close request at that Poll).
+    // A chore's descriptor ends it as well: a request for the clipboard's text on the owner's own
+    // connection, room in a pipe that lines wait for.
+    std::vector<pollfd> watched{{ConnectionNumber(display_), POLLIN, 0}};
+    for (const Chore& chore : chores_) {
+        if (!chore.wakeOn) continue;
+        const WakeOn on = chore.wakeOn();
+        if (on.workLeft) return true;
+        if (on.fd >= 0) watched.push_back({on.fd, on.events, 0});
+    }
+    return poll(watched.data(), watched.size(), timeoutMs) != 0;
 }
 
 }  // namespace plat

@@ -6,11 +6,12 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <new>
+#include <utility>
 
-#include "platform/StandardStreams.h"
 #include "desktop/X11Selection.h"
 #include "platform/ThreadTime.h"
+#include "desktop/X11SelectionOwner.h"
 
 namespace plat {
 
@@ -24,16 +25,26 @@ void SdlClock::Delay(int ms) {
 
 std::uint64_t SdlClock::ThreadMicros() { return ThreadProcessorMicros(); }
 
-void StdOutput::Line(const std::string& utf8) {
-    // One write of the whole line, so lines never interleave with anything else printed. A line
-    // the reader cannot take (gone, or not reading) is lost; the program goes on.
-    // Made in room reserved once: a pasted text printed here can be tens of megabytes.
-    std::string line;
-    line.reserve(utf8.size() + 2);
-    line += utf8;
-    line += "\r\n";
-    WriteOrDrop(STDOUT_FILENO, line.data(), line.size());
+namespace {
+
+// How long the program's end waits for a reader to take the lines still queued.
+constexpr int kLastLinesMs = 1000;
+
+}  // namespace
+
+StdOutput::StdOutput() : queue_(STDOUT_FILENO) {}
+
+StdOutput::~StdOutput() { queue_.Drain(kLastLinesMs); }
+
+void StdOutput::Line(std::string utf8) {
+    // A line memory cannot hold is dropped whole, like one the queue has no room for.
+    try {
+        queue_.Add(std::move(utf8));
+    } catch (const std::bad_alloc&) {
+    }
 }
+
+void StdOutput::Flush() { queue_.Flush(); }
 
 namespace {
 
@@ -57,41 +68,47 @@ std::string SdlText() {
 
 }  // namespace
 
-void SdlClipboard::HandToSdl(const char* text) {
+bool SdlClipboard::SetText(const std::string& utf8) {
     Display* display = nullptr;
     Atom clipboard = None;
-    const bool x11 = X11Clipboard(window_, display, clipboard);
-    const Window before = x11 ? XGetSelectionOwner(display, clipboard) : None;
-    SDL_SetClipboardText(text);
-    if (!x11) return;
-    // The owner now is SDL's only if it changed, or was SDL's already: an owner that stayed
-    // another program's must not be mistaken for ours.
-    const Window after = XGetSelectionOwner(display, clipboard);
-    if (after != None && (after != before || before == ownOwner_)) ownOwner_ = after;
-}
-
-void SdlClipboard::Clear() { HandToSdl(""); }
-
-void SdlClipboard::SetText(const std::string& utf8) {
-    if (utf8.empty()) return;
     // SDL takes a C string: text after an embedded NUL could not be handed over anyway.
-    HandToSdl(utf8.c_str());
+    if (!X11Clipboard(window_, display, clipboard)) return SDL_SetClipboardText(utf8.c_str()) == 0;
+    return owner_ && owner_->Own(utf8);
 }
 
 std::optional<std::string> SdlClipboard::Text() {
-    Display* display = nullptr;
-    Atom clipboard = None;
-    if (!X11Clipboard(window_, display, clipboard)) return SdlText();
-    const Window owner = XGetSelectionOwner(display, clipboard);
-    if (owner == None) return std::string();
-    // Our own text SDL keeps at hand.
-    if (owner == ownOwner_) return SdlText();
-    return ReadX11Selection(display, clipboard);
+    try {
+        Display* display = nullptr;
+        Atom clipboard = None;
+        if (!X11Clipboard(window_, display, clipboard)) return SdlText();
+        const Window owner = XGetSelectionOwner(display, clipboard);
+        if (owner == None) return std::string();
+        // Our own text is at hand; asking our own window would wait for the next frame.
+        if (owner_ && owner == owner_->Id()) return owner_->Text();
+        return ReadX11Selection(DisplayString(display));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;  // a text too large for the memory left is a text not read
+    }
 }
+
+SdlClipboardFactory::SdlClipboardFactory(SDL_Window* window) : window_(window) {}
+
+SdlClipboardFactory::~SdlClipboardFactory() = default;
 
 std::unique_ptr<Clipboard> SdlClipboardFactory::Create() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
-    return std::make_unique<SdlClipboard>(window_);
+    Display* display = nullptr;
+    Atom clipboard = None;
+    if (!owner_ && X11Clipboard(window_, display, clipboard)) owner_ = X11SelectionOwner::Open(DisplayString(display));
+    return std::make_unique<SdlClipboard>(window_, owner_.get());
 }
+
+void SdlClipboardFactory::Serve() {
+    if (owner_) owner_->Serve();
+}
+
+int SdlClipboardFactory::Descriptor() const { return owner_ ? owner_->Descriptor() : -1; }
+
+bool SdlClipboardFactory::Backlog() const { return owner_ && owner_->Backlog(); }
 
 }  // namespace plat

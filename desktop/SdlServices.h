@@ -1,15 +1,18 @@
 #pragma once
 // The small services of the desktop platform: SDL's millisecond clock, standard output lines, and
-// the system clipboard (the X11 CLIPBOARD selection) through SDL.
+// the system clipboard (the X11 CLIPBOARD selection, or SDL's clipboard on other video drivers).
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/LineQueue.h"
 #include "platform/Services.h"
 
 struct SDL_Window;
 
 namespace plat {
+
+class X11SelectionOwner;
 
 // SDL's millisecond tick counter and sleep. SDL must be initialised (any subsystem).
 class SdlClock : public Clock {
@@ -19,39 +22,54 @@ public:
     std::uint64_t ThreadMicros() override;
 };
 
-// Diagnostic lines on the process's standard output, each ended by CR LF and flushed at once so
-// a reader on a pipe sees it while the program runs.
+// Diagnostic lines on the process's standard output, each ended by CR LF. A line is written at
+// once as far as the output takes it; the rest waits, whole lines in order, and Flush, called
+// every frame, writes on (LineQueue.h: nothing waits for a reader, no reader ever gets part of a
+// line followed by another). At the end the program gives a slow reader a second to take what
+// still waits.
 class StdOutput : public Output {
 public:
-    void Line(const std::string& utf8) override;
+    StdOutput();
+    ~StdOutput() override;
+    void Line(std::string utf8) override;
+    void Flush();
+    // Whether lines wait for the reader to take them.
+    bool Waiting() const { return queue_.Waiting() > 0; }
+
+private:
+    LineQueue queue_;
 };
 
-// SDL owns the clipboard for the program's own texts and answers other programs' requests for
-// them only while its event pump runs (SdlInput::Poll), that is, between frames. Other programs'
-// texts are read directly from X11 (X11Selection.h) when the window is an X11 one.
+// The clipboard for the program's window. On X11 the program offers its own texts itself
+// (X11SelectionOwner.h, answering between frames, through SdlClipboardFactory::Serve) and reads
+// other programs' texts directly (X11Selection.h); on other video drivers SDL does both.
 class SdlClipboard : public Clipboard {
 public:
-    explicit SdlClipboard(SDL_Window* window) : window_(window) {}
-    void Clear() override;
-    void SetText(const std::string& utf8) override;
+    SdlClipboard(SDL_Window* window, X11SelectionOwner* owner) : window_(window), owner_(owner) {}
+    bool SetText(const std::string& utf8) override;
     std::optional<std::string> Text() override;
 
 private:
-    // Sets the clipboard through SDL and notes the window SDL owns it with: asking that window
-    // for the text would wait on our own event pump.
-    void HandToSdl(const char* text);
     SDL_Window* window_;
-    unsigned long ownOwner_ = 0;
+    X11SelectionOwner* owner_;  // nullptr when the window is not an X11 one, or no connection
 };
 
 // Hands out clipboards once SDL's video subsystem runs; before that there is no clipboard.
 class SdlClipboardFactory : public ClipboardFactory {
 public:
-    explicit SdlClipboardFactory(SDL_Window* window) : window_(window) {}
+    explicit SdlClipboardFactory(SDL_Window* window);
+    ~SdlClipboardFactory() override;
     std::unique_ptr<Clipboard> Create() override;
+    // Answers other programs' requests for the program's own clipboard text; called every frame.
+    void Serve();
+    // The owner's connection, readable when another program asks something (-1: none), and
+    // whether requests read already wait for the next Serve.
+    int Descriptor() const;
+    bool Backlog() const;
 
 private:
     SDL_Window* window_;
+    std::unique_ptr<X11SelectionOwner> owner_;
 };
 
 }  // namespace plat

@@ -1,5 +1,8 @@
 // The program's entry: opens the window, builds the real platform around it, and hands it to
 // the application, which runs until Escape or the close button.
+#include <poll.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -37,6 +40,10 @@ int RunPlotter(int argc, char** argv) {
     plat::StdOutput out;
     plat::GtkDialogs dialogs(app::kTitle, window->Handle());
     plat::SdlClipboardFactory clipboards(window->Handle());
+    input.AddChore([&clipboards] { clipboards.Serve(); },
+                   [&clipboards] { return plat::SdlInput::WakeOn{clipboards.Descriptor(), POLLIN, clipboards.Backlog()}; });
+    input.AddChore([&out] { out.Flush(); },
+                   [&out] { return plat::SdlInput::WakeOn{out.Waiting() ? STDOUT_FILENO : -1, POLLOUT, false}; });
     plat::Platform platform{canvas, input, clock, out, dialogs, clipboards,
                             std::vector<std::string>(argv, argv + argc)};
 
@@ -51,8 +58,9 @@ int main(int argc, char** argv) {
     plat::RaiseOpenFileLimit();
     // A save past `ulimit -f` fails like a full disk instead of ending the program.
     plat::FailWritesPastTheSizeLimit();
-    // Memory running out anywhere (the first frame's drawing buffers, a huge paste) ends the
-    // program with one clear line, as a missing display does, rather than an abort.
+    // Memory running out anywhere else than in a paste or a copy, which are refused where they
+    // happen (the first frame's drawing buffers, say), ends the program with one clear line, as a
+    // missing display does, rather than an abort.
     try {
         return RunPlotter(argc, argv);
     } catch (const std::bad_alloc&) {

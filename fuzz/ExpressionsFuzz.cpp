@@ -55,9 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
 
-    auto rig = std::make_unique<fake::AppRig>();
-    auto application = std::make_unique<app::App>(rig->platform);
-    app::App& app = *application;
+    fuzz::TracingApp& tracer = fuzz::TracingApp::ForNextInput();
+    app::App& app = tracer.App();
     for (int i = 0; i < expr::kSlots; ++i) {
         // As the panel does it: cleaned while typed, lower-cased when Enter commits it.
         texts[i] = textrules::LowerCase(app.Gui.CleanString(texts[i]));
@@ -66,13 +65,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         app.Exprs.Bold[i] = static_cast<float>(i % 2);
     }
 
+    // The first view gets a whole frame; at the others only the curves are traced. What else a
+    // frame does there is the same for every input (the grid and the read-out of the same view,
+    // the panel's boxes, which the texts never reach), but for the error box's message, which
+    // the first frame draws.
+    bool whole = true;
     for (const View& view : kViews) {
         app.Graph.Scale = view.scale;
         app.Graph.Offset[0] = view.offsetX;
         app.Graph.Offset[1] = view.offsetY;
-        rig->canvas.Clear();
-        fuzz::Require(app.Frame(), "the frame asked to quit");
-        fuzz::CheckFrame(app, *rig);
+        if (whole) {
+            fuzz::Require(app.Frame(), "the frame asked to quit");
+            whole = false;
+        } else {
+            app.Exprs.EvalDraw();
+        }
+        fuzz::CheckFrame(app, tracer.Canvas());
     }
+    tracer.PutBack();
     return 0;
 }

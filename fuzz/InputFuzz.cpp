@@ -8,7 +8,9 @@
 // input may start from a view that navigation reaches only after hundreds of frames.
 //
 // Checked after every frame: the invariants of CheckFrame (drawing state, a usable view, flags
-// and error box in range); and no crash, hang or leak.
+// and error box in range); that a frame the program finds still, drawn all the same, draws the
+// picture shown last (support/FrameCheck.h), with slots and parameters also changed behind the
+// panel's back, which only the comparison of states can notice; and no crash, hang or leak.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "app/App.h"
 #include "platform/Keys.h"
 #include "support/AppRig.h"
+#include "support/FrameCheck.h"
 
 namespace {
 
@@ -91,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto rig = std::make_unique<fake::AppRig>();
     auto application = std::make_unique<app::App>(rig->platform);
     app::App& app = *application;
+    app.SetVerifyStillFrames(true);
+    fake::StillPictureCheck stillPictures;
     fake::ScriptedInput& input = rig->input;
 
     auto boxesWithinBudget = [&]() {
@@ -107,6 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rig->canvas.Clear();
         if (!app.Frame()) return false;
         fuzz::CheckFrame(app, *rig);
+        const std::string still = stillPictures.After(app, *rig);
+        fuzz::Require(still.empty(), still);
         return true;
     };
 
@@ -176,6 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     app.Graph.Scale = view.scale;
                     app.Graph.Offset[0] = view.offsetX;
                     app.Graph.Offset[1] = view.offsetY;
+                } else {
+                    // Behind the panel's back: a bold flag, an on/off flag or a parameter.
+                    const int slot = frames % expr::kSlots;
+                    if (what == 13) app.Exprs.Bold[slot] = 1.0f - app.Exprs.Bold[slot];
+                    if (what == 14) app.Exprs.Enable[slot] = 1 - app.Exprs.Enable[slot];
+                    if (what == 15) *tGui::Parameters()[slot % expr::kParameters] += 0.25;
                 }
                 break;
             }

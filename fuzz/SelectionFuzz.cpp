@@ -5,9 +5,13 @@
 // Checked against a model written here from the rules of a paste, not from the reader's code:
 // text comes out only for a text answer of format 8, or for an INCR answer of format 32 whose
 // pieces are all text of format 8 up to an empty one; it is those bytes up to the first NUL; and
-// never more than the limit allows. Anything else is a failed read, never some text.
+// never more than the limit allows. Anything else is a failed read, never some text. The size an
+// INCR answer announces (its first item, when positive) is what the reader takes for it, and the
+// whole transfer's time budget it gives stays between the base budget and the largest one.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,6 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plat::SelectionReading reading(kAtoms, maxBytes);
     using Step = plat::SelectionReading::Step;
     Step step = reading.First(first);
+
+    long announced = 0;
+    if (first.present && first.type == kAtoms.incr && first.format == 32 && first.bytes.size() >= sizeof announced)
+        std::memcpy(&announced, first.bytes.data(), sizeof announced);
+    fuzz::Require(reading.AnnouncedBytes() == (announced > 0 ? static_cast<std::size_t>(announced) : 0),
+                  "the announced size is not the INCR answer's first item");
+    plat::SelectionLimits limits;
+    const plat::SelectionDeadlines::Clock::time_point start{};
+    plat::SelectionDeadlines deadlines(limits, start);
+    deadlines.Announced(reading.AnnouncedBytes());
+    const auto budget = std::chrono::duration_cast<std::chrono::milliseconds>(deadlines.End() - start).count();
+    fuzz::Require(budget >= limits.totalMs && budget <= limits.totalMs + static_cast<long long>(limits.maxBytes >> 20) * limits.msPerMiB,
+                  "the transfer's budget is outside its bounds");
     std::size_t taken = 0;
     while (step == Step::NeedPiece && taken < pieces.size()) step = reading.Piece(pieces[taken++]);
 

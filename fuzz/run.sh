@@ -94,7 +94,8 @@ for t in "${targets[@]}"; do
   if "$build/fuzz/fuzz_$t" "${flags[@]}" -max_total_time="$seconds" \
        -artifact_prefix="$build/artifacts/$t-" "$build/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-    echo "fuzz $t: $runs inputs in $seconds s, nothing found"
+    rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+    echo "fuzz $t: $runs inputs in $seconds s ($rate inputs/s), nothing found"
     passed=$((passed + 1))
   else
     echo "fuzz $t: FOUND A PROBLEM; the input is in $build/artifacts/, the report:" >&2

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gfx/Rect.h"
+#include "platform/FramePacer.h"
 
 namespace gfx {
 
@@ -88,6 +89,10 @@ public:
     // cannot show the last picture again (it has none, or the window lost it and only a redraw
     // brings it back). A layer that keeps no picture always answers false.
     virtual bool RepeatFrame(int sync);
+    // The schedule that Flip(-1) and RepeatFrame(-1) wait for, or nullptr when they never wait.
+    // A caller that lets paced frames go by without running them (a still picture) moves it on
+    // itself.
+    virtual plat::FramePacer* Pacer() { return nullptr; }
 
 protected:
     DrawState state_;

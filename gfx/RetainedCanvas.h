@@ -47,6 +47,7 @@ public:
     void Flip(int sync) override;
     // Shows the last picture again, as Canvas::RepeatFrame says.
     bool RepeatFrame(int sync) override;
+    plat::FramePacer* Pacer() override { return pacer_; }
 
     // The recording so far (closed batches only until a flush).
     const DisplayList& Recording() const { return list_; }

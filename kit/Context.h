@@ -97,6 +97,9 @@ public:
     void WriteState(StateKey& key) const;
     // Whether a Refresh at `now`, with the state as it is, draws a tip.
     bool TipShown(std::uint32_t now) const;
+    // When a tip that a Refresh at `now` does not draw yet will be drawn, the state staying as it
+    // is; nothing when no tip is waiting for its delay.
+    std::optional<std::uint32_t> TipDue(std::uint32_t now) const;
 
 private:
     friend class Gadget;

@@ -38,4 +38,9 @@ bool Context::TipShown(std::uint32_t now) const {
     return static_cast<std::int32_t>(now - tipDue_) >= 0;
 }
 
+std::optional<std::uint32_t> Context::TipDue(std::uint32_t now) const {
+    if (hovered_ != tipGadget_ || !tipGadget_ || tipGadget_->GetTip().empty() || TipShown(now)) return std::nullopt;
+    return tipDue_;
+}
+
 }  // namespace kit

@@ -158,13 +158,18 @@ void TextBox::DeleteSelection() {
 }
 
 void TextBox::Insert(std::string chars, int count) {
-    DeleteSelection();
+    // Whatever may run out of memory (the offsets, the text kept at focus, room for the new text)
+    // comes before the first change, and replacing is all or nothing: a pasted text too large for
+    // the memory left leaves the box, its selection and its cursor as they were.
+    const int start = SelectionStart(), end = SelectionEnd();
+    const std::size_t from = ByteAt(start), to = ByteAt(end);
     BeforeChange();
-    if (text_.empty()) text_ = std::move(chars);
-    else text_.insert(ByteAt(cursor_), chars);
-    length_ += count;
+    if (from == 0 && to == text_.size()) text_ = std::move(chars);
+    else text_.replace(from, to - from, chars);
+    length_ += count - (end - start);
     TextChanged();
-    cursor_ += count;
+    cursor_ = start + count;
+    anchor_ = -1;
 }
 
 void TextBox::MoveCursor(int to, bool extend) {

@@ -2,8 +2,10 @@
 // help box.
 #include "panel/tGui.h"
 
+#include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "kit/Kit.h"
 #include "panel/TextRules.h"
@@ -38,10 +40,16 @@ void tGui::KeyCommands() {
     if (input.ControlKeyHit(plat::vk::KeyC)) {
         if (!Clip) Clip = services_.clipboards.Create();
         if (Clip) {
-            Clip->Clear();
-            if (kit::TextBox* box = focusedBox()) {
-                Clip->SetText(box->GetSelection());
-                out.Line("Added Clip: " + Clip->Text().value_or(""));
+            // The selection of the focused expression box; nothing selected, or no such box,
+            // empties the clipboard. A copy the clipboard cannot offer whole, or that memory
+            // cannot hold, leaves the clipboard as it was and says nothing: the line is made
+            // before the clipboard changes, so that it is printed exactly when the copy happened.
+            kit::TextBox* box = focusedBox();
+            try {
+                std::string selection = box ? box->GetSelection() : std::string();
+                std::string line = box ? "Added Clip: " + selection : std::string();
+                if (Clip->SetText(selection) && box) out.Line(std::move(line));
+            } catch (const std::bad_alloc&) {
             }
         }
     }
@@ -52,15 +60,21 @@ void tGui::KeyCommands() {
         if (!Clip) Clip = services_.clipboards.Create();
         kit::TextBox* box = focusedBox();
         if (Clip && box) {
-            // A clipboard that cannot be read leaves the box and its selection as they were.
-            if (std::optional<std::string> text = Clip->Text()) {
-                // Printed as it came, but as valid UTF-8 whatever bytes the owner sent. The line
-                // is made first so that the text can then be cleaned where it lies: a pasted
-                // text may be tens of megabytes, and every copy of it counts.
-                std::string line = "pasted Clip: ";
-                plat::utf8::AppendRepaired(line, *text);
-                box->InsertText(CleanString(std::move(*text)));
-                out.Line(line);
+            // A clipboard that cannot be read, or whose text memory cannot hold (read, printed
+            // and inserted: up to three times its size at once), leaves the box and its selection as
+            // they were and prints nothing. The box changes last, all or nothing, and printing
+            // never fails, so a paste is either whole or has not happened.
+            try {
+                if (std::optional<std::string> text = Clip->Text()) {
+                    // Printed as it came, but as valid UTF-8 whatever bytes the owner sent. The
+                    // line is made first so that the text can then be cleaned where it lies: a
+                    // pasted text may be tens of megabytes, and every copy of it counts.
+                    std::string line = "pasted Clip: ";
+                    plat::utf8::AppendRepaired(line, *text);
+                    box->InsertText(CleanString(std::move(*text)));
+                    out.Line(std::move(line));
+                }
+            } catch (const std::bad_alloc&) {
             }
         }
     }

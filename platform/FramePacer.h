@@ -17,7 +17,14 @@ public:
     // Waits until the next frame is due. Returns the milliseconds slept (0 when late).
     int Pace();
 
+    // Whether there is a schedule at all (hz > 0).
+    bool Paces() const { return hz_ > 0; }
+    // The time of the frame paced last (the clock's time when it came late).
     std::uint32_t NextTime() const { return next_; }
+    // The schedule without waiting, for a caller that lets paced frames pass without running
+    // them: the time the frame after the last one is due, and the step there.
+    std::uint32_t Following() const;
+    std::uint32_t Step();
 
 private:
     Clock& clock_;

@@ -47,6 +47,17 @@ public:
     // close event) and no key or button reads as down: nothing new for the program since the
     // frame before. An input that cannot tell answers false.
     virtual bool Quiet() { return false; }
+
+    // Whether WaitForEvent really sleeps. An input that cannot wait (a browser page, which calls
+    // the program once per display frame) has the program run every paced frame instead.
+    virtual bool CanWait() const { return false; }
+    // Sleeps until something comes for the program (input, or any event of its window: exposed,
+    // focus, close) or `timeoutMs` milliseconds have passed (a negative timeout waits without
+    // limit). Takes nothing: the next Poll does. Returns whether something came.
+    virtual bool WaitForEvent(int timeoutMs) {
+        (void)timeoutMs;
+        return false;
+    }
 };
 
 }  // namespace plat

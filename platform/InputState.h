@@ -60,6 +60,8 @@ public:
     // Nothing came between the last two EndOfEvents() and nothing reads as down: see
     // Input::Quiet.
     bool Quiet() const { return quiet_; }
+    // Whether any event came since the last EndOfEvents(), even one that changed nothing.
+    bool Pending() const { return eventsSinceEnd_; }
 
     static constexpr int kKeyCount = 256;
     static constexpr int kButtonCount = 8;  // buttons 1..7

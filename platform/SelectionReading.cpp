@@ -3,8 +3,27 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace plat {
+
+SelectionDeadlines::SelectionDeadlines(const SelectionLimits& limits, Clock::time_point start)
+    : limits_(limits),
+      start_(start),
+      end_(start + std::chrono::milliseconds(limits.totalMs)),
+      next_(start + std::chrono::milliseconds(limits.answerMs)) {}
+
+void SelectionDeadlines::Announced(std::size_t bytes) {
+    const std::size_t counted = std::min(bytes, limits_.maxBytes);
+    const double mib = static_cast<double>(counted) / (1024.0 * 1024.0);
+    const auto extra = std::chrono::milliseconds(static_cast<long long>(mib * limits_.msPerMiB));
+    const Clock::time_point end = start_ + std::chrono::milliseconds(limits_.totalMs) + extra;
+    if (end > end_) end_ = end;
+}
+
+void SelectionDeadlines::Answered(Clock::time_point now) {
+    next_ = now + std::chrono::milliseconds(limits_.answerMs);
+}
 
 SelectionReading::Step SelectionReading::First(const SelectionProperty& answer) {
     if (done_ || inPieces_) return Step::Failed;
@@ -21,7 +40,14 @@ SelectionReading::Step SelectionReading::First(const SelectionProperty& answer) 
     if (answer.bytes.size() >= sizeof(long)) {
         long estimate = 0;
         std::memcpy(&estimate, answer.bytes.data(), sizeof estimate);
-        if (estimate > 0) text_.reserve(std::min(static_cast<std::size_t>(estimate), maxBytes_));
+        if (estimate > 0) {
+            announced_ = static_cast<std::size_t>(estimate);
+            // Room that cannot be had now is no reason to refuse: the text may be smaller.
+            try {
+                text_.reserve(std::min(announced_, maxBytes_));
+            } catch (const std::bad_alloc&) {
+            }
+        }
     }
     return Step::NeedPiece;
 }

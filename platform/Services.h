@@ -19,11 +19,13 @@ public:
     virtual std::uint64_t ThreadMicros() = 0;
 };
 
-// Diagnostic lines on standard output: UTF-8, each ended by CR LF and flushed at once.
+// Diagnostic lines on standard output: UTF-8, each ended by CR LF, each reaching a reader whole
+// or not at all. Taken by value, so that a long line (a pasted text) can be handed over without a
+// copy; a line that cannot be held is dropped, never thrown back.
 class Output {
 public:
     virtual ~Output() = default;
-    virtual void Line(const std::string& utf8) = 0;
+    virtual void Line(std::string utf8) = 0;
 };
 
 class Dialogs {
@@ -42,10 +44,11 @@ public:
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
-    virtual void Clear() = 0;
-    virtual void SetText(const std::string& utf8) = 0;  // empty text: does nothing
+    // Makes `utf8` the clipboard's text, the empty text too. False when it cannot be offered
+    // whole to other programs; the clipboard then keeps what it held.
+    virtual bool SetText(const std::string& utf8) = 0;
     // Empty when the clipboard holds no text; nothing when its text could not be read (an owner
-    // that does not answer in time, a transfer that breaks off).
+    // that does not answer in time, a transfer that breaks off, a text too large to hold).
     virtual std::optional<std::string> Text() = 0;
 };
 

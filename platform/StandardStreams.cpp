@@ -1,7 +1,6 @@
 #include "platform/StandardStreams.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +11,6 @@
 namespace plat {
 
 namespace {
-
-// How long a reader that has taken part of a text may keep the rest waiting.
-constexpr int kStuckReaderMs = 100;
 
 bool IsOpen(int fd) { return fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
 
@@ -45,31 +41,6 @@ void MakePipeWritesNonBlocking(int fd) {
     if (own < 0) return;  // no /proc, or no reader left: writes then just fail
     dup2(own, fd);
     close(own);
-}
-
-bool WriteOrDrop(int fd, const char* data, std::size_t size) {
-    std::size_t written = 0;
-    int waitedMs = 0;
-    while (written < size) {
-        const ssize_t n = write(fd, data + written, size - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        // A full pipe: drop a text that has not started; a started one may wait a little for
-        // the reader, so that a slow but live reader still gets whole lines.
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && written > 0 &&
-            waitedMs < kStuckReaderMs) {
-            pollfd p{fd, POLLOUT, 0};
-            const int slice = 10;
-            poll(&p, 1, slice);
-            waitedMs += slice;
-            continue;
-        }
-        return false;
-    }
-    return true;
 }
 
 }  // namespace plat

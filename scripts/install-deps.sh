@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri mesa-utils
+  libsdl2-dev libx11-dev libxcb1-dev libgl-dev libgl1-mesa-dri mesa-utils
   libgtk-3-dev libmuparser-dev libpng-dev zlib1g-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils x11-xkb-utils imagemagick locales

@@ -9,17 +9,18 @@ EM_JS(void, cm_page_present, (const void* rgba, int width, int height, const int
     Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
                         HEAP32.subarray(areas >> 2, (areas >> 2) + count * 4));
 });
+// A line the page cannot take (no memory for its text) is dropped, as plat::Output allows.
 EM_JS(void, cm_page_print_line, (const char* text, int length), {
-    Module.page.printLine(Module.page.text(HEAPU8, text, length));
+    try {
+        Module.page.printLine(Module.page.text(HEAPU8, text, length));
+    } catch (error) {
+    }
 });
 EM_JS(void, cm_page_show_message, (const char* title, int titleLength, const char* text, int textLength), {
     Module.page.showMessage(Module.page.text(HEAPU8, title, titleLength), Module.page.text(HEAPU8, text, textLength));
 });
 EM_JS(void, cm_page_hand_over, (const void* bytes, int length, const char* name, int nameLength), {
     Module.page.handOver(HEAPU8.slice(bytes, bytes + length), Module.page.text(HEAPU8, name, nameLength));
-});
-EM_JS(void, cm_page_write_clipboard, (const char* text, int length), {
-    Module.page.writeClipboard(Module.page.text(HEAPU8, text, length));
 });
 EM_JS(void, cm_page_set_title, (const char* text, int length), {
     Module.page.setTitle(Module.page.text(HEAPU8, text, length));
@@ -49,8 +50,6 @@ void HandOverFile(const std::string& bytes, const std::string& suggestedName) {
     cm_page_hand_over(bytes.data(), static_cast<int>(bytes.size()), suggestedName.data(),
                       static_cast<int>(suggestedName.size()));
 }
-
-void WriteClipboard(const std::string& utf8) { cm_page_write_clipboard(utf8.data(), static_cast<int>(utf8.size())); }
 
 void SetTitle(const std::string& title) { cm_page_set_title(title.data(), static_cast<int>(title.size())); }
 

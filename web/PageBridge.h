@@ -18,9 +18,6 @@ void ShowMessage(const std::string& title, const std::string& text);
 // Offers a file the program wrote to the user: a save picker where the browser has one, a
 // download elsewhere. The page calls cm_save_settled with whether the file was handed over.
 void HandOverFile(const std::string& bytes, const std::string& suggestedName);
-// Writes the system clipboard outside a copy event, where the browser allows it; a refusal
-// changes nothing.
-void WriteClipboard(const std::string& utf8);
 void SetTitle(const std::string& title);
 // The program ended (Escape): the page says so and how to start it again.
 void ProgramEnded();

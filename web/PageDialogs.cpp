@@ -59,7 +59,7 @@ void PageDialogs::SaveSettled(bool handedOver) {
     std::vector<std::string> lines = std::move(handingOver_.front());
     handingOver_.erase(handingOver_.begin());
     if (!handedOver) return;
-    for (const std::string& line : lines) out_.Line(line);
+    for (std::string& line : lines) out_.Line(std::move(line));
 }
 
 }  // namespace web

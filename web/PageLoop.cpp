@@ -4,8 +4,6 @@
 #include <emscripten/eventloop.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <new>
 
 #include "web/PageBridge.h"
@@ -16,26 +14,31 @@ namespace {
 
 PageLoop* g_loop = nullptr;
 
-// The display's refresh period at 60 frames a second. A faster display calls more often; a call
-// that comes sooner than this after the last frame (less a margin for the callbacks' jitter) is
-// skipped.
-constexpr double kFramePeriodMs = 1000.0 / 60.0;
+// The frames a second the loop runs at most, and so the paced display the figure counts. A faster
+// display calls more often; a call that comes sooner than a period after the last frame (less a
+// margin for the callbacks' jitter) is skipped.
+constexpr int kFramesPerSecond = 60;
+constexpr double kFramePeriodMs = 1000.0 / kFramesPerSecond;
 constexpr double kFrameJitterMs = 2.0;
-// How far ahead a tip or a change of the frame-rate figure is looked for.
-constexpr double kLookAheadMs = 60000.0;
-// The frame-rate figure moves by a frame or two a second as the frames fall against the counter's
-// one-second windows; that alone is no reason to draw.
-constexpr int kRateFigureJitter = 2;
+// As the desktop's wait: the figure settles within two of its seconds once only still frames are
+// counted, and even with nothing due the loop wakes now and then, so that the clock's
+// differences, read as signed 32-bit numbers, never wrap across a sleep.
+constexpr std::int32_t kFigureLookAheadMs = 2500;
+constexpr std::int32_t kLongestSleepMs = 60000;
 
-std::uint32_t ClockAt(double pageMs) {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::floor(pageMs)));
-}
+std::int32_t Until(std::uint32_t time, std::uint32_t now) { return static_cast<std::int32_t>(time - now); }
 
 }  // namespace
 
-PageLoop::PageLoop(app::App& app, WebCanvas& canvas, PageExecutor& executor, PageInput& input,
+PageLoop::PageLoop(app::App& app, plat::Clock& clock, PageExecutor& executor, PageInput& input,
                    PageDialogs& dialogs, PageClipboardBridge& clipboard)
-    : app_(app), canvas_(canvas), executor_(executor), input_(input), dialogs_(dialogs), clipboard_(clipboard) {}
+    : app_(app),
+      clock_(clock),
+      executor_(executor),
+      input_(input),
+      dialogs_(dialogs),
+      clipboard_(clipboard),
+      schedule_(clock, kFramesPerSecond) {}
 
 void PageLoop::Start() {
     g_loop = this;
@@ -45,21 +48,23 @@ void PageLoop::Start() {
 
 void PageLoop::Tick() {
     if (!g_loop) return;
-    const double now = emscripten_get_now();
-    if (now - g_loop->lastFrame_ < kFramePeriodMs - kFrameJitterMs) return;
-    g_loop->RunFrame(now);
+    if (emscripten_get_now() - g_loop->lastFrame_ < kFramePeriodMs - kFrameJitterMs) return;
+    g_loop->RunFrame();
 }
 
 bool PageLoop::FrameNow() {
     if (state_ == State::Ended || state_ == State::AwaitingMessage) return false;
     Wake();
-    RunFrame(emscripten_get_now());
+    RunFrame();
     return true;
 }
 
-void PageLoop::RunFrame(double now) {
+void PageLoop::RunFrame() {
     if (state_ != State::Running) return;
-    lastFrame_ = now;
+    const double start = emscripten_get_now();
+    lastFrame_ = start;
+    // Not after the application's own reading of the clock (see NextDue).
+    lastFrameClock_ = clock_.Millisecs();
     bool goOn = false;
     try {
         goOn = app_.Frame();
@@ -71,8 +76,10 @@ void PageLoop::RunFrame(double now) {
         return;
     }
     ++framesRun_;
+    // The frame took its turn in the schedule (the page's clock does not sleep: the browser waits).
+    schedule_.Pace();
     if (executor_.TakePictureChanged()) {
-        const double took = emscripten_get_now() - now;
+        const double took = emscripten_get_now() - start;
         if (durations_.size() < kKeptDurations)
             durations_.push_back(took);
         else
@@ -83,7 +90,7 @@ void PageLoop::RunFrame(double now) {
         End();
         return;
     }
-    AfterFrame(now);
+    AfterFrame();
 }
 
 std::vector<double> PageLoop::FrameDurations() const {
@@ -94,7 +101,7 @@ std::vector<double> PageLoop::FrameDurations() const {
     return ordered;
 }
 
-void PageLoop::AfterFrame(double now) {
+void PageLoop::AfterFrame() {
     clipboard_.FrameDone();
     dialogs_.HandOverSave();
     if (dialogs_.MessageOpen()) {
@@ -102,21 +109,43 @@ void PageLoop::AfterFrame(double now) {
         emscripten_pause_main_loop();
         return;
     }
-    if (canvas_.LastFrameRepeated() && !input_.EventsWaiting()) Sleep(now);
+    if (app_.LastFrameStill() && !input_.EventsWaiting()) Sleep();
 }
 
-void PageLoop::Sleep(double now) {
+void PageLoop::Sleep() {
     state_ = State::Sleeping;
-    asleepSince_ = now;
     emscripten_pause_main_loop();
-    const double due = NextDue(now);
-    if (due >= 0) dueTimer_ = emscripten_set_timeout(&PageLoop::DueTimer, due, this);
+    const std::int32_t due = NextDue().value_or(kLongestSleepMs);
+    dueTimer_ = emscripten_set_timeout(&PageLoop::DueTimer, due, this);
 }
 
 void PageLoop::DueTimer(void* loop) {
     auto* self = static_cast<PageLoop*>(loop);
     self->dueTimer_ = 0;
     self->Wake();
+}
+
+std::optional<std::int32_t> PageLoop::NextDue() const {
+    const std::uint32_t now = clock_.Millisecs();
+    std::optional<std::int32_t> wait;
+    auto due = [&](std::uint32_t time) {
+        const std::int32_t until = std::max<std::int32_t>(0, Until(time, now));
+        if (!wait || until < *wait) wait = until;
+    };
+    if (const auto tip = app_.Kit.TipDue(now)) due(*tip);
+    // The first paced frame whose count would change the figure, on copies of the counter and the
+    // schedule. The figure shown is read on a copy of its own (a reading counts a frame): a time
+    // no later than the last frame's reading of the clock is within the counter's current second.
+    const int shown = app::FrameRateCounter(app_.Rate).FrameRate(lastFrameClock_);
+    app::FrameRateCounter counter = app_.Rate;
+    plat::FramePacer schedule = schedule_;
+    for (std::uint32_t frame = schedule.Step(); Until(frame, now) <= kFigureLookAheadMs; frame = schedule.Step()) {
+        if (counter.FrameRate(frame) != shown) {
+            due(frame);
+            break;
+        }
+    }
+    return wait;
 }
 
 void PageLoop::Wake() {
@@ -126,45 +155,19 @@ void PageLoop::Wake() {
         return;
     }
     if (state_ != State::Sleeping) return;
-    if (dueTimer_) {
-        emscripten_clear_timeout(dueTimer_);
-        dueTimer_ = 0;
-    }
-    CountSleptFrames(emscripten_get_now());
+    if (dueTimer_) emscripten_clear_timeout(dueTimer_);
+    dueTimer_ = 0;
+    // The paced frames that went by are counted, each at its time, as if each had run and found
+    // the picture still; the frame that comes next stands for the first one not yet passed.
+    // A sleep far longer than it was meant to be (the machine slept, the tab's timers were held
+    // back) starts the schedule again from now, as a late frame does.
+    const std::uint32_t now = clock_.Millisecs();
+    if (Until(now, schedule_.Following()) > 2 * kLongestSleepMs)
+        schedule_.Pace();
+    else
+        while (Until(schedule_.Following(), now) < 0) app_.Rate.FrameRate(schedule_.Step());
     state_ = State::Running;
     emscripten_resume_main_loop();
-}
-
-double PageLoop::NextDue(double now) const {
-    double due = -1;
-    // A tip: shown once its widget has been under the pointer for its delay. TipShown tells for
-    // any moment, and turns true once and for all, so the moment is found by halving.
-    const kit::Context& kit = app_.Kit;
-    if (!kit.TipShown(ClockAt(now)) && kit.TipShown(ClockAt(now + kLookAheadMs))) {
-        double early = 0, late = kLookAheadMs;
-        while (late - early > 1) {
-            const double middle = std::floor((early + late) / 2);
-            (kit.TipShown(ClockAt(now + middle)) ? late : early) = middle;
-        }
-        due = late;
-    }
-    // The frame-rate figure: where it would be after the next full second of frames at the
-    // display's rate, compared with what it shows now.
-    app::FrameRateCounter rate = app_.Rate;
-    const int shown = rate.FrameRate(ClockAt(lastFrame_));
-    for (double ahead = kFramePeriodMs; ahead <= 2000 + kFramePeriodMs; ahead += kFramePeriodMs) {
-        const int next = rate.FrameRate(ClockAt(now + ahead));
-        if (next == shown) continue;
-        if (std::abs(next - shown) > kRateFigureJitter && (due < 0 || ahead < due)) due = ahead;
-        break;
-    }
-    return due;
-}
-
-void PageLoop::CountSleptFrames(double now) {
-    // Only the last two seconds can matter to the figure, which counts whole seconds.
-    double from = std::max(asleepSince_, now - 2000.0);
-    for (double t = from + kFramePeriodMs; t < now; t += kFramePeriodMs) app_.Rate.FrameRate(ClockAt(t));
 }
 
 void PageLoop::End() {

@@ -17,7 +17,7 @@ PageProgram::PageProgram(std::vector<std::string> args)
       clipboards(clipboard),
       platform{canvas, input, clock, out, dialogs, clipboards, std::move(args)},
       application(std::make_unique<app::App>(platform)),
-      loop(*application, canvas, executor, input, dialogs, clipboard) {}
+      loop(*application, clock, executor, input, dialogs, clipboard) {}
 
 void PageProgram::Start(std::vector<std::string> args) {
     g_program = std::make_unique<PageProgram>(std::move(args));

@@ -7,11 +7,12 @@
 
 #include "app/App.h"
 #include "app/Platform.h"
+#include "gfx/RetainedCanvas.h"
 #include "web/PageDialogs.h"
+#include "web/PageExecutor.h"
 #include "web/PageInput.h"
 #include "web/PageLoop.h"
 #include "web/PageServices.h"
-#include "web/WebCanvas.h"
 
 namespace web {
 
@@ -23,7 +24,8 @@ struct PageProgram {
     static PageProgram* Current();
 
     PageExecutor executor;
-    WebCanvas canvas;
+    // Without a pacer: the browser paces the frames (web/PageLoop.h).
+    gfx::RetainedCanvas canvas;
     PageInput input;
     PageClock clock;
     PageOutput out;

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "web/PageBridge.h"
@@ -18,12 +19,16 @@ std::uint64_t PageClock::ThreadMicros() {
     return static_cast<std::uint64_t>(std::floor(emscripten_get_now() * 1000.0));
 }
 
-void PageOutput::Line(const std::string& utf8) {
-    if (holding_) {
-        held_.push_back(utf8);
+void PageOutput::Line(std::string utf8) {
+    if (!holding_) {
+        page::PrintLine(utf8);
         return;
     }
-    page::PrintLine(utf8);
+    // A line that cannot be held is dropped, as the interface allows.
+    try {
+        held_.push_back(std::move(utf8));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 std::vector<std::string> PageOutput::Release() {
@@ -49,29 +54,19 @@ std::optional<std::string> PageClipboardBridge::EndCopyEvent() {
 void PageClipboardBridge::FrameDone() {
     offered_ = false;
     offer_.reset();
-    wrote_ = false;
-    own_.clear();
 }
 
-void PageClipboardBridge::Write(const std::string& utf8) {
-    own_ = utf8;
-    wrote_ = true;
-    if (inCopyEvent_)
-        copied_ = utf8;
-    else
-        page::WriteClipboard(utf8);
+bool PageClipboardBridge::Write(const std::string& utf8) {
+    if (!inCopyEvent_) return false;
+    copied_ = utf8;
+    return true;
 }
 
 std::optional<std::string> PageClipboardBridge::Read() {
-    // A paste reads what the paste event brought, once. Without one, the program reads back what it
-    // wrote itself in this frame (the copy's printed line), as the desktop reads the clipboard it has
-    // just set; anything else cannot be read: the page sees the clipboard only in a paste event.
-    if (offered_) {
-        offered_ = false;
-        return std::exchange(offer_, std::nullopt);
-    }
-    if (wrote_) return own_;
-    return std::nullopt;
+    // A paste reads what its paste event brought, once.
+    if (!offered_) return std::nullopt;
+    offered_ = false;
+    return std::exchange(offer_, std::nullopt);
 }
 
 }  // namespace web

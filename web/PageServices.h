@@ -26,7 +26,7 @@ public:
 // has it only once the page hands it over (web/PageDialogs.h).
 class PageOutput : public plat::Output {
 public:
-    void Line(const std::string& utf8) override;
+    void Line(std::string utf8) override;
     void Hold() { holding_ = true; }
     // Ends the holding and returns the lines held.
     std::vector<std::string> Release();
@@ -36,13 +36,14 @@ private:
     std::vector<std::string> held_;
 };
 
-// The system clipboard as the page reaches it. The browser hands the text of a paste to the page
-// in the paste event that Ctrl+V fires; it is offered to the frame that follows, which reads it
-// for its Ctrl+V, and is dropped after that frame. The page answers the copy event that Ctrl+C
-// fires by running the frame that handles the keys at once, inside the event (web/PageLoop.h):
-// what the program writes then goes into the event. A write outside such an event goes to the
-// browser's clipboard interface, where the browser allows it. Outside a paste event the page
-// cannot read the clipboard: a Ctrl+V that no paste event came with pastes nothing.
+// The system clipboard as the page reaches it, through the two events in which a page may touch it
+// without a permission. The browser hands the text of a paste to the page in the paste event that
+// Ctrl+V fires; it is offered to the frame that follows, which reads it for its Ctrl+V, and is
+// dropped after that frame. The page answers the copy event that Ctrl+C fires by running the frame
+// that handles the keys at once, inside the event (web/PageEvents.cpp): what the program writes
+// then goes into the event. Outside those events the clipboard can be neither read nor written: a
+// Ctrl+V that no paste event came with pastes nothing, and a copy outside a copy event is refused
+// (the program then prints nothing), as a clipboard that cannot take a text is on the desktop.
 class PageClipboardBridge {
 public:
     // ---- from the page ----
@@ -55,7 +56,7 @@ public:
     void FrameDone();
 
     // ---- from the program ----
-    void Write(const std::string& utf8);
+    bool Write(const std::string& utf8);
     std::optional<std::string> Read();
 
 private:
@@ -63,17 +64,12 @@ private:
     std::optional<std::string> offer_;
     bool inCopyEvent_ = false;
     std::optional<std::string> copied_;
-    bool wrote_ = false;  // the program wrote the clipboard in this frame
-    std::string own_;     // what it wrote
 };
 
 class PageClipboard : public plat::Clipboard {
 public:
     explicit PageClipboard(PageClipboardBridge& bridge) : bridge_(bridge) {}
-    void Clear() override { bridge_.Write(""); }
-    void SetText(const std::string& utf8) override {
-        if (!utf8.empty()) bridge_.Write(utf8);
-    }
+    bool SetText(const std::string& utf8) override { return bridge_.Write(utf8); }
     std::optional<std::string> Text() override { return bridge_.Read(); }
 
 private:

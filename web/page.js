@@ -102,9 +102,6 @@
         if (program) program._cm_save_settled(handed ? 1 : 0);
       });
     },
-    writeClipboard(text) {
-      if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(() => {});
-    },
     setTitle(title) {
       document.title = title;
       messageTitle.textContent = title;

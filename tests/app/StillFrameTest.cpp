@@ -1,16 +1,25 @@
 // A frame that would draw the last picture again is not drawn: the canvas shows the last one.
-// Every input a frame is made from, changed on its own, must bring a drawn frame with a
-// different picture; and the frames shown again must still be counted and still take input.
+// Every input a frame is made from, changed on its own, must bring a frame with a different
+// picture (checked with still frames drawn all the same, support/FrameCheck.h); the frames shown
+// again must still be counted and still take input. Where the input can wait, the program sleeps
+// through a still picture and shows what a loop that kept waking would have shown.
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AppFixture.h"
 #include "expr/EvalFixture.h"
 #include "expr/TraceBudget.h"
+#include "platform/FramePacer.h"
 #include "platform/Keys.h"
+#include "support/FrameCheck.h"
 
 namespace {
+
+using fake::DrawCall;
 
 class StillFrameTest : public AppTest {
 protected:
@@ -102,19 +111,26 @@ TEST_F(StillFrameTest, EachInputChangedAloneBringsADrawnFrameWithAnotherPicture)
         {"the frame-rate figure", [&] { rig.clock.Advance(1500); }},
         {"the view reset with R", [&] { rig.input.Tap(plat::vk::KeyR); }},
     };
+    // Still frames are drawn all the same and held against the picture shown: a change the
+    // comparison of states missed would be a still frame with another picture.
+    app->SetVerifyStillFrames(true);
+    fake::StillPictureCheck check;
+    std::string shown;  // the picture of the frame run last
+    auto checkedFrame = [&](const char* what) {
+        Frame();
+        EXPECT_EQ(check.After(*app, rig), "") << what;
+        shown = RecordText(rig.canvas.calls);
+        return shown;
+    };
+    checkedFrame("the first frame");
     for (const Case& c : cases) {
-        Frames(4);
-        ASSERT_FALSE(Drawn()) << "not still before: " << c.what;
-        // The still picture, drawn in full by a canvas that cannot show it again.
-        rig.canvas.keepsPicture = false;
-        ASSERT_TRUE(Drawn());
-        const std::string still = last;
-        rig.canvas.keepsPicture = true;
+        for (int k = 0; k < 10 && !app->LastFrameStill(); ++k) checkedFrame(c.what);
+        ASSERT_TRUE(app->LastFrameStill()) << "not still before: " << c.what;
+        const std::string still = shown;
         c.change();
-        EXPECT_TRUE(Drawn()) << c.what;
         // What the panel's update changes (the view reset by R) shows from the next frame on.
-        bool differs = last != still;
-        if (Drawn()) differs = differs || last != still;
+        bool differs = checkedFrame(c.what) != still;
+        differs = checkedFrame(c.what) != still || differs;
         EXPECT_TRUE(differs) << c.what;
     }
 }
@@ -166,6 +182,180 @@ TEST_F(StillFrameTest, KeysStillReachTheProgramBetweenStillFrames) {
     EXPECT_EQ(exprs().Expr[2], "sqrt(x)+1");
     rig.input.Tap(plat::vk::Escape);
     EXPECT_FALSE(Frame());
+}
+
+// ---------------- waiting through a still picture ----------------
+
+// A whole application on a canvas paced at 60 frames a second over the fake clock, its input
+// able to wait (the fake clock then moves through each wait) or not, the loop then running every
+// paced frame as before. Every drawn frame is noted: its texts, and when it was shown.
+struct PacedApp {
+    explicit PacedApp(bool canWait) {
+        rig.canvas.keepsPicture = true;
+        rig.canvas.pacer = &pacer;
+        rig.canvas.clock = &rig.clock;
+        rig.input.canWait = canWait;
+        app = std::make_unique<app::App>(rig.platform);
+        for (int k : {0, 4, 9}) app->Exprs.Enable[k] = 1;
+        rig.input.MoveTo(990, 290);  // over the panel's right edge, on no widget
+    }
+    // One turn of the loop, with the events come by then; false when the program quits.
+    bool Frame() {
+        rig.input.ArriveDue();
+        rig.canvas.Clear();
+        ++frames;
+        const bool running = app->Frame();
+        if (!rig.canvas.calls.empty()) shown.push_back({TextsOf(rig.canvas.calls), rig.canvas.shownAt.back()});
+        return running;
+    }
+    void RunUntil(std::uint32_t time) {
+        while (static_cast<std::int32_t>(rig.clock.now - time) < 0) Frame();
+    }
+    static std::string TextsOf(const std::vector<DrawCall>& calls) {
+        std::ostringstream out;
+        for (const DrawCall& c : calls)
+            if (c.op == DrawCall::Text) out << c.text << '@' << c.x1 << ',' << c.y1 << ' ';
+        return out.str();
+    }
+
+    fake::AppRig rig;
+    plat::FramePacer pacer{rig.clock, 60};
+    std::unique_ptr<app::App> app;
+    struct Shown {
+        std::string texts;
+        std::uint32_t at;
+    };
+    std::vector<Shown> shown;
+    int frames = 0;
+};
+
+// The texts as they changed, each with the time it was first shown.
+std::vector<PacedApp::Shown> Changes(const std::vector<PacedApp::Shown>& shown) {
+    std::vector<PacedApp::Shown> changes;
+    for (const PacedApp::Shown& s : shown)
+        if (changes.empty() || changes.back().texts != s.texts) changes.push_back(s);
+    return changes;
+}
+
+// A busy second and a half (the pointer moving over the plot every frame, each frame taking
+// 40 ms to draw: the figure falls to 25), then eight still seconds but for the pointer coming
+// onto the plot, then resting on a Min box until its tip shows, and leaving, at times that fall
+// between paced frames. Returns the frames drawn; `frames` the turns of the loop while still.
+std::vector<PacedApp::Shown> BusyThenStill(bool canWait, int& frames) {
+    // One application at a time: the widget kit acts on the one made last.
+    PacedApp p(canWait);
+    fake::ScriptedInput& input = p.rig.input;
+    p.rig.canvas.drawMs = 40;
+    for (int k = 0; k < 40; ++k) {
+        input.MoveTo(100 + k, 200);
+        p.Frame();
+    }
+    p.rig.canvas.drawMs = 0;
+    input.MoveTo(990, 290);
+    p.Frame();
+    const std::uint32_t still = p.rig.clock.now;
+    const kit::TextBox* box = p.app->Gui.txtMin[1];
+    const int boxX = box->ScreenX() + 3, boxY = box->ScreenY() + 3;
+    input.arrivals.push_back({still + 2345, [](fake::ScriptedInput& in) { in.MoveTo(120, 130); }});
+    input.arrivals.push_back({still + 4001, [=](fake::ScriptedInput& in) { in.MoveTo(boxX, boxY); }});
+    input.arrivals.push_back({still + 6007, [](fake::ScriptedInput& in) { in.MoveTo(990, 290); }});
+    const int before = p.frames;
+    p.RunUntil(still + 8000);
+    frames = p.frames - before;
+    return p.shown;
+}
+
+TEST(StillPictureWait, ShowsWhatALoopThatKeptWakingShowsAsSoonOrSooner) {
+    int wakingFrames = 0, waitingFrames = 0;
+    const std::vector<PacedApp::Shown> woke = Changes(BusyThenStill(false, wakingFrames));
+    const std::vector<PacedApp::Shown> waited = Changes(BusyThenStill(true, waitingFrames));
+    ASSERT_EQ(woke.size(), waited.size());
+    for (size_t k = 0; k < woke.size(); ++k) {
+        EXPECT_EQ(waited[k].texts, woke[k].texts) << "change " << k;
+        // Shown at once, where the loop that kept waking showed it at its next paced frame.
+        EXPECT_LE(waited[k].at, woke[k].at) << "change " << k;
+        EXPECT_LE(woke[k].at - waited[k].at, 34u) << "change " << k;
+    }
+    // What the still seconds showed: the figure rising to 60, the read-out, the tip.
+    const std::string last = woke.back().texts;
+    EXPECT_NE(last.find(" 60@1,1 "), std::string::npos) << last;
+    bool figure25 = false, readout = false, tip = false;
+    for (const PacedApp::Shown& s : woke) {
+        figure25 = figure25 || s.texts.find(" 25@1,1 ") != std::string::npos;
+        readout = readout || (s.texts.find(" 60@1,1 ") != std::string::npos && s.texts.find("X:") != std::string::npos);
+        tip = tip || s.texts.find("Min@") != std::string::npos;
+    }
+    EXPECT_TRUE(figure25);
+    EXPECT_TRUE(readout);
+    EXPECT_TRUE(tip);
+    // The waking loop ran every paced frame of the still seconds; the waiting one a few around
+    // each change.
+    EXPECT_GT(wakingFrames, 470);
+    EXPECT_LT(waitingFrames, 40);
+}
+
+TEST(StillPictureWait, TheFrameAfterAWaitIsShownAtOnceAndTheNextWaitsForItsTurn) {
+    PacedApp p(true);
+    p.RunUntil(p.rig.clock.now + 3000);
+    ASSERT_TRUE(p.app->LastFrameStill());
+    // Nothing is due: the loop sleeps for seconds at a time, not for a frame.
+    ASSERT_FALSE(p.rig.input.waits.empty());
+    EXPECT_GE(p.rig.input.waits.back(), 10000);
+
+    const std::uint32_t at = p.rig.clock.now + 5003;
+    p.rig.input.arrivals.push_back({at, [](fake::ScriptedInput& in) { in.MoveTo(100, 100); }});
+    p.RunUntil(at);  // still: waits until the pointer moves
+    ASSERT_EQ(p.rig.clock.now, at);
+    const size_t drawn = p.shown.size();
+    p.Frame();
+    ASSERT_EQ(p.shown.size(), drawn + 1);
+    EXPECT_EQ(p.shown.back().at, at);
+    EXPECT_NE(p.shown.back().texts.find("X:"), std::string::npos);
+    // The next frame starts at the paced frame after the one this frame stood for.
+    EXPECT_GT(p.rig.clock.now, at);
+    EXPECT_LE(p.rig.clock.now, at + 34);
+}
+
+TEST(StillPictureWait, EscapeAndTheCloseRequestEndAWaitAtOnce) {
+    const std::function<void(fake::ScriptedInput&)> quits[] = {
+        [](fake::ScriptedInput& in) { in.Tap(plat::vk::Escape); },
+        [](fake::ScriptedInput& in) { in.Close(); },
+    };
+    for (const auto& quit : quits) {
+        PacedApp p(true);
+        p.RunUntil(p.rig.clock.now + 1500);
+        ASSERT_TRUE(p.app->LastFrameStill());
+        const std::uint32_t at = p.rig.clock.now + 20000;
+        p.rig.input.arrivals.push_back({at, quit});
+        p.RunUntil(at);
+        ASSERT_EQ(p.rig.clock.now, at);
+        EXPECT_FALSE(p.Frame());
+        EXPECT_EQ(p.rig.clock.now, at);
+    }
+}
+
+TEST(StillPictureWait, AFloodOfWindowEventsWakesItNoMoreOftenThanPacedFrames) {
+    PacedApp p(true);
+    p.RunUntil(p.rig.clock.now + 1500);
+    ASSERT_TRUE(p.app->LastFrameStill());
+    // Window events (exposed, focus) every millisecond for half a second: each ends a wait and
+    // brings no input.
+    const std::uint32_t from = p.rig.clock.now;
+    for (std::uint32_t t = 1; t <= 500; ++t) p.rig.input.arrivals.push_back({from + t, [](fake::ScriptedInput&) {}});
+    const int before = p.frames;
+    p.RunUntil(from + 500);
+    EXPECT_LE(p.frames - before, 2 * 31);
+    // The schedule kept to the clock: the pointer coming onto the plot later is shown at once,
+    // the frame after it comes at the next paced frame, and the figure counts sixty a second.
+    const std::uint32_t at = p.rig.clock.now + 2003;
+    p.rig.input.arrivals.push_back({at, [](fake::ScriptedInput& in) { in.MoveTo(100, 100); }});
+    const size_t drawn = p.shown.size();
+    p.Frame();
+    p.Frame();
+    ASSERT_EQ(p.shown.size(), drawn + 1);
+    EXPECT_EQ(p.shown.back().at, at);
+    EXPECT_LE(p.rig.clock.now, at + 34);
+    EXPECT_NE(p.shown.back().texts.find(" 60@1,1 "), std::string::npos) << p.shown.back().texts;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The pointer and the wheel going wild for thousands of frames at the far ends of the zoom range,
 // with every slot traced: the view stays usable, every frame keeps the rules of every frame
-// (support/FrameCheck.h), and every line the program prints is a finite number.
+// (support/FrameCheck.h), and every line the program prints is a finite number. Every frame the
+// program finds still is drawn all the same and must draw the picture shown; now and then the hand
+// rests and a slot or a parameter is changed behind the panel's back, which only the comparison
+// of states can notice.
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -15,6 +18,8 @@ namespace {
 
 class WildInputTest : public AppTest {
 protected:
+    WildInputTest() { app->SetVerifyStillFrames(true); }
+
     void SwitchEverySlotOn() {
         for (int i = 0; i < 10; ++i) {
             exprs().Expr[i] = textrules::LowerCase(gui().txtExpr[i]->GetText());
@@ -41,6 +46,7 @@ protected:
         const size_t printed = rig.out.lines.size();
         Frame();
         ASSERT_EQ(fake::FrameFault(*app, rig), "");
+        ASSERT_EQ(stillPictures.After(*app, rig), "");
         ASSERT_TRUE(std::isfinite(graph().Scale)) << graph().Scale;
         for (const fake::DrawCall& call : rig.canvas.calls) {
             ASSERT_FALSE(std::isnan(call.x1) || std::isnan(call.y1) || std::isnan(call.x2) || std::isnan(call.y2))
@@ -52,6 +58,23 @@ protected:
             const double value = std::strtod(line.c_str(), &end);
             ASSERT_TRUE(!line.empty() && *end == '\0' && std::isfinite(value)) << "printed \"" << line << '"';
         }
+    }
+
+    // Everything let go, frames until the picture is still, then a change made behind the
+    // panel's back (what: 0 a bold flag, 1 an on/off flag, 2 a parameter) and frames again.
+    void RestAndChange(int what, int slot) {
+        rig.input.ButtonUp(1);
+        rig.input.Release(plat::vk::Down);
+        rig.input.Release(plat::vk::Up);
+        for (int k = 0; k < 10 && !app->LastFrameStill(); ++k) CheckedFrame();
+        ASSERT_TRUE(app->LastFrameStill()) << "the picture did not come to rest in 10 frames";
+        switch (what) {
+            case 0: exprs().Bold[slot] = 1.0f - exprs().Bold[slot]; break;
+            case 1: exprs().Enable[slot] = 1 - exprs().Enable[slot]; break;
+            default: *tGui::Parameters()[slot % 4] += 0.25; break;
+        }
+        CheckedFrame();
+        CheckedFrame();
     }
 
     // Pointer jumps near and far (past the window edges too), the left button pressed and let
@@ -77,6 +100,7 @@ protected:
                 rig.input.Release(plat::vk::Up);
             }
             CheckedFrame();
+            if (pick(0, 60) == 0) RestAndChange(pick(0, 2), pick(0, 9));
             if (HasFatalFailure()) {
                 ADD_FAILURE() << "after " << k << " storm frames";
                 return;
@@ -106,7 +130,12 @@ protected:
                 if (call.state.r == rgb[0] && call.state.g == rgb[1] && call.state.b == rgb[2]) ++lines;
             EXPECT_GT(lines, 100) << "slot " << i;
         }
+        // Every slot's curve shows: a bold flag changed behind the panel's back shows too.
+        RestAndChange(0, 4);
+        RestAndChange(0, 4);
     }
+
+    fake::StillPictureCheck stillPictures;
 };
 
 TEST_F(WildInputTest, StormAtTheWidestZoomOut) {

@@ -201,23 +201,34 @@ e2e_count_swaps() {
   for line in "${E2E_FOLLOWED[@]}"; do [[ $line != "swap "* ]] || E2E_SWAPS=$((E2E_SWAPS + 1)); done
   [ "$BASHPID" != "$$" ] || E2E_SWAPS_SEEN=$E2E_SWAPS
 }
-e2e_swapped_since() { e2e_count_swaps; [ "$E2E_SWAPS" -ge "$(($1 + 2))" ]; }
+# Whether the frame that took an input has been presented, given the frames presented ($1) and
+# the picture without the frame-rate figure ($2) before it: two frames presented since (one may
+# be the figure's change, once a second at most), or one and the picture no longer the same. A
+# still picture is not presented again, so after an input there may be that one frame alone.
+e2e_swapped_since() {
+  e2e_count_swaps
+  [ "$E2E_SWAPS" -ge "$(($1 + 2))" ] && return 0
+  [ "$E2E_SWAPS" -ge "$(($1 + 1))" ] && [ -n "${2:-}" ] || return 1
+  local now
+  now=$("$E2E_SHOOTER" "$E2E_WID" 2>/dev/null) && [ -n "$now" ] && [ "$now" != "$2" ]
+}
 # Moves the pointer to a place where the picture changes (over the plot the read-out follows the
-# pointer; off it, the read-out goes) and waits until two frames have been presented since: one
-# may be the frame-rate figure's change (once a second at most), so the other shows the move. The
-# move has been handled, and the next input lands in a later frame.
+# pointer; off it, the read-out goes) and waits until the frame that shows the move has been
+# presented (e2e_swapped_since). The move has been handled, and the next input lands in a later
+# frame.
 e2e_move_seen() { e2e_seen "the pointer moved to ($1, $2)" e2e_move "$1" "$2"; }
 # Clicks at ($1, $2), where a click changes the picture (it moves the focus, switches a slot),
 # and waits the same way: the click has been handled, so a Control chord sent next, which the
 # program runs before the frame's clicks and keys reach the widgets, finds the focus it gave.
 e2e_click_seen() { e2e_seen "the click at ($1, $2)" e2e_click "$1" "$2"; }
-# Runs the input command after $1 and waits until two frames have been presented since.
+# Runs the input command after $1 and waits until the frame that took it has been presented.
 e2e_seen() {
-  local what=$1 before
+  local what=$1 before picture
   shift
   before=$(e2e_swaps)
+  picture=$("$E2E_SHOOTER" "$E2E_WID" 2>/dev/null) || picture=""
   "$@"
-  e2e_poll 30 e2e_swapped_since "$before" || e2e_fail "no frames were presented after $what"
+  e2e_poll 30 e2e_swapped_since "$before" "$picture" || e2e_fail "no frames were presented after $what"
 }
 # Types a file name into a GTK file dialog. GTK checks a typed name asynchronously and enables
 # Save only then (Return before that does nothing); it prints nothing and its button shows no

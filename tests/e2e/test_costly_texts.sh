@@ -5,24 +5,23 @@
 # program at once. Traced in one frame, each frame took the three seconds.
 source "$(dirname "$0")/lib.sh"
 E2E_FRAME_NOTES=1 e2e_begin "$1"
-e2e_panel
 
 costly="mod(x*1e300,1e-300)"
 for _ in $(seq 998); do costly+="+mod(x*1e300,1e-300)"; done
 e2e_clip_put "$costly"
 
-# Pasted into the boxes of slots 0 to 2 (box k at panel (65, 4 + 30 k), 400 by 18) over their
-# texts; each is committed when its slot is switched on (check box at panel (41, 6 + 30 k)).
+# Pasted into the boxes of slots 0 to 2 over their texts; each is committed when its slot is
+# switched on.
 slots=(0 1 2)
 for k in "${slots[@]}"; do
-  e2e_click $((E2E_PX + 445)) $((E2E_PY + 13 + 30 * k))
+  e2e_click_behind "${E2E_EXPR[k]}"
   e2e_select shift+Home
   e2e_chord ctrl v
   e2e_wait_count "pasted Clip: $costly" $((k + 1))
 done
 # One click after the other, as a person clicks: each is seen before the pointer moves on.
 for k in "${slots[@]}"; do
-  e2e_click $((E2E_PX + 46)) $((E2E_PY + 11 + 30 * k))
+  e2e_click_enable "$k"
   e2e_wait_count 1 $((k + 1)) "slot $k was not switched on"
 done
 before=$(e2e_swaps)

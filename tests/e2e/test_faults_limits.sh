@@ -4,7 +4,7 @@
 # on standard error says so and the program goes on. A soft limit below the hard one is raised at
 # start-up, so there the dialog opens. A save past the file size limit fails and the program goes
 # on. With too little memory for the first frame the program ends with one line and status 1,
-# never an abort.
+# never an abort; with too little for a paste, the paste is refused and the program goes on.
 source "$(dirname "$0")/lib.sh"
 e2e_begin_display "$1"
 
@@ -99,5 +99,40 @@ else
     fi
   done
   [ "$out_of_memory" -gt 0 ] || e2e_fail "no limit tried ran out of memory in the program itself"
+
+  # A paste of 60 MB, within the clipboard reader's 64 MiB, under an address space 48 MB larger
+  # than the program takes once started: reading it, printing it and putting it into the box
+  # cannot all be held. It is refused like a failed read (nothing printed, the box and its
+  # selection as they were), and the program goes on: it copies, and pastes a small text after.
+  E2E_MARKS=0
+  e2e_launch "$E2E_ROOT"
+  started_kb=$(awk '$1 == "VmSize:" { print $2 }' "/proc/$E2E_PID/status")
+  e2e_stop
+  limit=$((started_kb + 49152))
+  awk 'BEGIN { for (i = 0; i < 4000000; ++i) printf "x*1.5+sin(x)/2+" }' > "$E2E_TMP/big"
+  xclip -quiet -i -selection clipboard < "$E2E_TMP/big" >/dev/null 2>&1 &
+  e2e_track $!
+  served() { timeout 30 xclip -o -selection clipboard 2>/dev/null | cmp -s - "$E2E_TMP/big"; }
+  e2e_poll 30 served || e2e_fail "xclip did not take the clipboard"
+  E2E_REDIRECT="ulimit -v $limit" e2e_launch "$E2E_ROOT"
+  e2e_click_behind "${E2E_EXPR[1]}"  # slot 1's box, holding x*x
+  e2e_select shift+Left shift+Left
+  e2e_chord ctrl v
+  # Handled once the paste has given up: the copy of the selection it left.
+  e2e_chord ctrl c
+  e2e_poll 30 e2e_counted "Added Clip: *x" 1 ||
+    e2e_fail "no answer after a paste of 60 MB under ulimit -v $limit: $(tail -n 1 "$E2E_ERR")"
+  ! grep -aq '^pasted Clip: ' "$E2E_OUT" || e2e_fail "a paste memory could not hold was printed"
+  e2e_checkpoint 'x*x'
+  e2e_clip_put "sin(x)"
+  e2e_select shift+Home
+  e2e_chord ctrl v
+  e2e_wait_line "pasted Clip: sin(x)"
+  E2E_MARKS=0  # the copies of the new text
+  e2e_checkpoint 'sin(x)'
+  e2e_key Escape
+  e2e_wait_exit
+  [ "$E2E_STATUS" -eq 0 ] || e2e_fail "exit status $E2E_STATUS after a paste under ulimit -v $limit"
+  echo "a paste of 60 MB under ulimit -v $limit: refused, and the program went on" >&2
 fi
 echo "faults, limits: ok"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Standard descriptors the program cannot use: closed at launch (standard output; standard error
 # from a folder without res/, where start-up has lines to print there; standard input), a reader
-# that takes one line and goes away (`| head -n 1`), and a reader that never reads while a 200 KB
-# line is printed. Each time the program draws, a slot switched on shows its curve, lines that
-# have a reader arrive, and Escape ends it with status 0.
+# that takes one line and goes away (`| head -n 1`), a reader that never reads while a 200 KB
+# line is printed, and a reader that takes 4 KiB every 10 ms while a 2 MB line is printed. Each
+# time the program draws, a slot switched on shows its curve, lines that have a reader arrive
+# whole, one after the other, and Escape ends it with status 0.
 source "$(dirname "$0")/lib.sh"
 work=$(mktemp -d /tmp/curvemill-streams.XXXXXX)
 cp "$1" "$work/curvemill"
@@ -74,4 +75,24 @@ timeout 2 head -c 65536 <&7 > "$work/stuck-got" || true
 [ "$(head -c 14 "$work/stuck-got")" = "pasted Clip: x" ] || e2e_fail "the paste never reached the pipe"
 [ "$(stat -c %s "$work/stuck-got")" -eq 65536 ] || e2e_fail "the pipe was never full"
 exec 7<&-
+
+# A slow reader, 4 KiB every 10 ms: the 2 MB line of a paste takes it five seconds, during which
+# the program draws, and the lines of the toggles come after it, each whole.
+slow_reader=${E2E_SLOW_READER:?the slow reader is built by CMake (E2E_SLOW_READER)}
+mkfifo "$work/slow"
+"$slow_reader" 4096 10 < "$work/slow" > "$work/slow-got" &
+e2e_track $!
+head -c 2000000 /dev/zero | tr '\0' x > "$work/big"
+e2e_clip_put "$(< "$work/big")"
+E2E_REDIRECT="exec >'$work/slow'" e2e_launch "$E2E_ROOT"
+e2e_click_behind "${E2E_EXPR[1]}"
+e2e_select shift+Home
+e2e_chord ctrl v
+toggle_twice "a slow reader"
+{ printf 'pasted Clip: '; cat "$work/big"; printf '\r\n1\r\n0\r\n'; } > "$work/slow-expected"
+all_read() { [ "$(stat -c %s "$work/slow-got")" -ge "$(stat -c %s "$work/slow-expected")" ]; }
+POLL_EVERY=0.1 e2e_poll 30 all_read || true
+cmp -s "$work/slow-got" "$work/slow-expected" ||
+  e2e_fail "the slow reader got $(stat -c %s "$work/slow-got") bytes in these lines, not the paste's line of 2000013 bytes, '1' and '0': $(tr -d '\r' < "$work/slow-got" | awk '{ print length($0) ": " substr($0, 1, 20) }' | head -n 5 | tr '\n' ' ')"
+quits_cleanly "a slow reader"
 echo "faults, streams: ok"

@@ -53,6 +53,22 @@ TEST_F(CommandsTest, CopyWithoutSelectionOrFocusEmptiesTheClipboard) {
     EXPECT_TRUE(rig.out.lines.empty());
 }
 
+// A copy the clipboard cannot offer whole (on the desktop: no memory for it, the selection not to
+// be had) says nothing, and the clipboard keeps its text for the next paste.
+TEST_F(CommandsTest, ACopyThatCannotBeOfferedPrintsNothingAndKeepsTheClipboard) {
+    rig.clipboards.text = "old";
+    rig.clipboards.refusing = true;
+    Select(gui().txtExpr[2], "sqrt(x)", 0, 4);
+    rig.out.lines.clear();
+    Chord(plat::vk::LControl, plat::vk::KeyC);
+    EXPECT_TRUE(rig.out.lines.empty());
+    EXPECT_EQ(rig.clipboards.text, "old");
+    Select(gui().txtExpr[2], "sqrt(x)", 0, 7);
+    Chord(plat::vk::LControl, plat::vk::KeyV);
+    EXPECT_EQ(gui().txtExpr[2]->GetText(), "old");
+    EXPECT_EQ(rig.out.lines, std::vector<std::string>{"pasted Clip: old"});
+}
+
 // The first Ctrl+V of a run brings the clipboard into being and pastes at once.
 TEST_F(CommandsTest, EveryPasteFromTheFirstOnInsertsCleanedText) {
     kit::TextBox* box = gui().txtExpr[3];

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "platform/SelectionReading.h"
@@ -87,6 +89,67 @@ TEST(SelectionReading, StepsOutOfOrderFail) {
     ASSERT_EQ(unfinished.First(Incr()), Step::NeedPiece);
     ASSERT_EQ(unfinished.Piece(Text("x")), Step::NeedPiece);
     EXPECT_EQ(unfinished.TakeText(), "");
+}
+
+// The owner's announced size is taken from an INCR answer only, and its estimate reserves no
+// more room than the limit.
+TEST(SelectionReading, TheAnnouncedSizeComesFromTheIncrAnswer) {
+    auto incrOf = [](long size) {
+        plat::SelectionProperty p = Incr();
+        std::memcpy(&p.bytes[0], &size, sizeof size);
+        return p;
+    };
+    plat::SelectionReading announced(kAtoms, 100);
+    ASSERT_EQ(announced.First(incrOf(60'000'000)), Step::NeedPiece);
+    EXPECT_EQ(announced.AnnouncedBytes(), 60'000'000u);
+    plat::SelectionReading negative(kAtoms, 100);
+    ASSERT_EQ(negative.First(incrOf(-5)), Step::NeedPiece);
+    EXPECT_EQ(negative.AnnouncedBytes(), 0u);
+    plat::SelectionReading whole(kAtoms, 100);
+    ASSERT_EQ(whole.First(Text("12345678")), Step::Done);
+    EXPECT_EQ(whole.AnnouncedBytes(), 0u);
+}
+
+using Clock = plat::SelectionDeadlines::Clock;
+using std::chrono::milliseconds;
+
+// Every wait ends a second after the owner's last answer or piece, and never after the whole
+// transfer's end, however the pieces come: an owner trickling pieces just in time still runs
+// into the end, and nothing but an answer moves a wait's end.
+TEST(SelectionDeadlines, NoWaitOutlastsTheWholeTransfer) {
+    const plat::SelectionLimits limits;  // 1 s a piece, 4 s in all
+    const Clock::time_point start{};
+    plat::SelectionDeadlines deadlines(limits, start);
+    EXPECT_EQ(deadlines.Next(), start + milliseconds(1000));
+    deadlines.Answered(start + milliseconds(900));
+    EXPECT_EQ(deadlines.Next(), start + milliseconds(1900));
+    for (int piece = 2; piece < 10; ++piece) deadlines.Answered(start + milliseconds(900 * piece));
+    EXPECT_EQ(deadlines.Next(), start + milliseconds(4000));
+    EXPECT_EQ(deadlines.End(), start + milliseconds(4000));
+}
+
+// The whole transfer's budget grows with the size the owner announces, up to the limit's size:
+// 4 s for a small text, 5 s for 8 MiB, 12 s for 64 MiB and for any larger announcement.
+TEST(SelectionDeadlines, TheBudgetScalesWithTheAnnouncedSizeWithinABound) {
+    const plat::SelectionLimits limits;
+    const Clock::time_point start{};
+    struct Case {
+        std::size_t announced;
+        int totalMs;
+    };
+    const Case cases[] = {
+        {0, 4000}, {20, 4000}, {8u << 20, 5000}, {60'000'000, 11152}, {64u << 20, 12000}, {std::size_t(1) << 40, 12000},
+    };
+    for (const Case& c : cases) {
+        plat::SelectionDeadlines deadlines(limits, start);
+        deadlines.Announced(c.announced);
+        EXPECT_EQ(std::chrono::duration_cast<milliseconds>(deadlines.End() - start).count(), c.totalMs) << c.announced;
+    }
+    // A later, smaller announcement never shortens the budget.
+    plat::SelectionDeadlines twice(limits, start);
+    twice.Announced(64u << 20);
+    twice.Announced(1);
+    EXPECT_EQ(twice.End(), start + milliseconds(12000));
 }
 
 }  // namespace

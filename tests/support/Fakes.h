@@ -6,20 +6,23 @@
 // program says and answer what a test decides.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/Canvas.h"
+#include "platform/FramePacer.h"
 #include "platform/InputStateInput.h"
 #include "platform/Services.h"
 
 namespace fake {
 
 struct DrawCall {
-    enum Op { Cls, Line, Rect, Text, Image, Grab, Flip } op;
+    enum Op { Cls, Line, Rect, Text, Image, Grab, Flip } op = Cls;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; rect/text/image position and size
     bool lastPixel = false;
     std::string text;
@@ -37,19 +40,34 @@ public:
     void DrawText(const std::string& utf8, float x, float y) override;
     void DrawImageRect(const gfx::Image& image, gfx::Rect src, float x, float y, float w, float h) override;
     gfx::Image GrabPixmap(int x, int y, int w, int h) override;
+    // Paced by `pacer` when it is set and sync is -1.
     void Flip(int sync) override;
     // Refused unless `keepsPicture` is set; refused too when something was drawn since the last
-    // Flip. Counted in `repeats`, nothing recorded.
+    // Flip. Counted in `repeats`, nothing recorded; paced as Flip.
     bool RepeatFrame(int sync) override;
+    plat::FramePacer* Pacer() override { return pacer; }
 
     std::vector<DrawCall> calls;
     void Clear() { calls.clear(); }
     std::vector<DrawCall> Of(DrawCall::Op op) const;
     std::vector<std::string> Texts() const;
     bool HasText(const std::string& text) const;
+    // The calls since the last Clear as one number: their kind, places, texts, images and every
+    // part of the state each was made in. Two records with the same fingerprint draw the same.
+    std::uint64_t Fingerprint() const;
     int flips = 0;
     bool keepsPicture = false;  // whether the canvas offers to show its last picture again
     int repeats = 0;
+    // Pacing as the window's canvas does it, over a fake clock; off unless set.
+    plat::FramePacer* pacer = nullptr;
+    // When set, the clock's time of every Flip, after its pacing: when the frame was shown. A
+    // Flip's drawing then takes `drawMs` of the clock's time, before the pacing.
+    plat::Clock* clock = nullptr;
+    int drawMs = 0;
+    std::vector<std::uint32_t> shownAt;
+
+private:
+    DrawCall& Record(DrawCall::Op op);
 };
 
 // Draws nothing: timing the application's own work, every drawing call counts one.
@@ -106,6 +124,26 @@ class ScriptedInput : public plat::InputStateInput {
 public:
     void Poll() override { state_.EndOfEvents(); }
 
+    // Waiting lets the fake clock's time pass, as the real wait does: up to the first of
+    // `arrivals` when it comes within the timeout (its events are scripted then), or the whole
+    // timeout. A wait without limit and without an arrival returns at once and is counted in
+    // `endlessWaits` (the real program would sleep until the user does something). Every
+    // timeout is noted in `waits`. Without a clock, or with `canWait` off, the input cannot wait.
+    bool CanWait() const override { return clock != nullptr && canWait; }
+    bool WaitForEvent(int timeoutMs) override;
+    struct Arrival {
+        std::uint32_t at;                            // the clock's time when it comes
+        std::function<void(ScriptedInput&)> events;  // scripted then
+    };
+    std::deque<Arrival> arrivals;  // in the order of their times
+    // Scripts the events of the arrivals whose time has come; for a test that runs frames
+    // without waits in between.
+    void ArriveDue();
+    FakeClock* clock = nullptr;
+    bool canWait = true;
+    std::vector<int> waits;
+    int endlessWaits = 0;
+
     // ---- scripting, read by the next frame ----
     void Press(int vk) { state_.KeyPressed(vk, false); }  // goes down and stays down
     void Release(int vk) { state_.KeyReleased(vk); }
@@ -127,7 +165,7 @@ public:
 
 class CapturedOutput : public plat::Output {
 public:
-    void Line(const std::string& utf8) override { lines.push_back(utf8); }
+    void Line(std::string utf8) override { lines.push_back(std::move(utf8)); }
     std::vector<std::string> lines;
 };
 
@@ -145,10 +183,12 @@ public:
 
 class FakeClipboard : public plat::Clipboard {
 public:
-    FakeClipboard(std::string* shared, const bool* unreadable) : text_(shared), unreadable_(unreadable) {}
-    void Clear() override { text_->clear(); }
-    void SetText(const std::string& utf8) override {
-        if (!utf8.empty()) *text_ = utf8;
+    FakeClipboard(std::string* shared, const bool* unreadable, const bool* refusing)
+        : text_(shared), unreadable_(unreadable), refusing_(refusing) {}
+    bool SetText(const std::string& utf8) override {
+        if (*refusing_) return false;
+        *text_ = utf8;
+        return true;
     }
     std::optional<std::string> Text() override {
         if (*unreadable_) return std::nullopt;
@@ -158,16 +198,18 @@ public:
 private:
     std::string* text_;
     const bool* unreadable_;
+    const bool* refusing_;
 };
 
 class FakeClipboards : public plat::ClipboardFactory {
 public:
     std::unique_ptr<plat::Clipboard> Create() override {
         ++created;
-        return std::make_unique<FakeClipboard>(&text, &unreadable);
+        return std::make_unique<FakeClipboard>(&text, &unreadable, &refusing);
     }
     std::string text;  // the system clipboard
     bool unreadable = false;  // its owner does not answer
+    bool refusing = false;    // a copy cannot be offered (too large, no memory)
     int created = 0;
 };
 
@@ -181,6 +223,7 @@ struct Services {
 
 // All fakes together (tests/support/AppRig.h hands them to an application).
 struct Rig : Services {
+    Rig() { input.clock = &clock; }
     RecordingCanvas canvas;
     FakeClock clock;
 };

@@ -35,8 +35,10 @@ bool IsErrorBoxText(const std::string& text) {
 
 }  // namespace
 
-std::string FrameFault(const app::App& app, const Rig& rig) {
-    const gfx::DrawState& state = rig.canvas.State();
+std::string FrameFault(const app::App& app, const Rig& rig) { return FrameFault(app, rig.canvas); }
+
+std::string FrameFault(const app::App& app, const gfx::Canvas& canvas) {
+    const gfx::DrawState& state = canvas.State();
     if (!(state.r == 255 && state.g == 255 && state.b == 255))
         return "drawing colour " + std::to_string(state.r) + "," + std::to_string(state.g) + "," +
                std::to_string(state.b) + " after the frame, not white";
@@ -58,6 +60,23 @@ std::string FrameFault(const app::App& app, const Rig& rig) {
     const std::string error = app.Gui.txtError->GetText();
     if (!IsErrorBoxText(error) && !ErrorBoxEditedThisFrame(app.Gui.txtError))
         return "error box holds \"" + error + "\"";
+    return "";
+}
+
+std::string StillPictureCheck::After(const app::App& app, Rig& rig) {
+    const RecordingCanvas& canvas = rig.canvas;
+    const bool still = app.LastFrameStill();
+    if (still && canvas.calls.empty())
+        return "a still frame was not drawn: the application does not verify still frames";
+    if (!still) {
+        known_ = rig.input.Quiet() && !canvas.calls.empty();
+        if (known_) shown_ = canvas.Fingerprint();
+        return "";
+    }
+    if (!known_) return "a frame found still right after one that took input";
+    if (canvas.Fingerprint() != shown_)
+        return "a frame found still drew another picture than the one shown: the comparison of states misses "
+               "something the picture is made from";
     return "";
 }
 

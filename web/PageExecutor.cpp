@@ -1,4 +1,4 @@
-#include "web/WebCanvas.h"
+#include "web/PageExecutor.h"
 
 #include <utility>
 
@@ -26,15 +26,5 @@ void PageExecutor::Present(const std::vector<gfx::Rect>& parts) {
 }
 
 bool PageExecutor::TakePictureChanged() { return std::exchange(changed_, false); }
-
-void WebCanvas::Flip(int sync) {
-    gfx::RetainedCanvas::Flip(sync);
-    repeated_ = false;
-}
-
-bool WebCanvas::RepeatFrame(int sync) {
-    repeated_ = gfx::RetainedCanvas::RepeatFrame(sync);
-    return repeated_;
-}
 
 }  // namespace web
