@@ -140,15 +140,7 @@ void GlExecutor::DrawTextured(const gfx::DisplayList& list, const gfx::Command& 
     if (!c.texture || c.texturedEnd <= c.texturedFrom) return;
     texturedScratch_.clear();
     for (size_t q = c.texturedFrom; q < c.texturedEnd; ++q) AddTriangles(texturedScratch_, list.textured[q].at, list.textured[q].uv);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textures_.Texture(*c.texture, c.key.smooth));
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    const float* v = &texturedScratch_[0].x;
-    glVertexPointer(2, GL_FLOAT, sizeof(gfx::TexturedVertex), v);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(gfx::TexturedVertex), v + 2);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(texturedScratch_.size()));
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisable(GL_TEXTURE_2D);
+    DrawTexturedScratch(textures_.Texture(*c.texture, c.key.smooth));
 }
 
 void GlExecutor::DrawLayer(const gfx::DrawingPlan& plan, const gfx::Step& step) {
@@ -166,8 +158,12 @@ void GlExecutor::DrawLayer(const gfx::DrawingPlan& plan, const gfx::Step& step) 
         AddTriangles(texturedScratch_, plan.layerQuads[q].at,
                      gfx::Quad{uv.x0 * scaleU, uv.y0 * scaleV, uv.x1 * scaleU, uv.y1 * scaleV});
     }
+    DrawTexturedScratch(atlasTexture_);
+}
+
+void GlExecutor::DrawTexturedScratch(GLuint texture) {
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     const float* v = &texturedScratch_[0].x;
     glVertexPointer(2, GL_FLOAT, sizeof(gfx::TexturedVertex), v);

@@ -34,6 +34,8 @@ private:
     void UploadAtlas(const gfx::AtlasPixels& atlas);
     void DrawTextured(const gfx::DisplayList& list, const gfx::Command& command);
     void DrawLayer(const gfx::DrawingPlan& plan, const gfx::Step& step);
+    // Draws the triangles of texturedScratch_ with `texture`.
+    void DrawTexturedScratch(GLuint texture);
     void DrawBackground(const gfx::DisplayList& list, const gfx::DrawingPlan& plan, const gfx::Step& step);
     void SetScissor(const gfx::Rect& r);
     void SetColor(const unsigned char rgba[4]);

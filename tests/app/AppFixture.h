@@ -25,6 +25,18 @@ protected:
     void Frames(int n) {
         for (int k = 0; k < n; ++k) Frame();
     }
+    // Gives `box` the text and the focus and selects characters [from, to) through the kit's own
+    // keys, Shift+Right.
+    void Select(kit::TextBox* box, const std::string& text, int from, int to) {
+        box->SetText(text);
+        box->SetFocus();
+        box->SetCursorPosition(from);
+        rig.input.Press(plat::vk::Shift);
+        for (int k = from; k < to; ++k) rig.input.Tap(plat::vk::Right);
+        Frame();
+        rig.input.Release(plat::vk::Shift);
+        Frame();
+    }
 
     fake::AppRig rig;
     std::unique_ptr<app::App> app;

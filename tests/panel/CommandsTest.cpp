@@ -18,17 +18,6 @@ protected:
         Frame();
         rig.input.Release(control);
     }
-    void Select(kit::TextBox* box, const std::string& text, int from, int to) {
-        box->SetText(text);
-        box->SetFocus();
-        box->SetCursorPosition(from);
-        // Shift+Right from `from` to `to` selects through the kit's own keys.
-        rig.input.Press(plat::vk::Shift);
-        for (int k = from; k < to; ++k) rig.input.Tap(plat::vk::Right);
-        Frame();
-        rig.input.Release(plat::vk::Shift);
-        Frame();
-    }
 };
 
 TEST_F(CommandsTest, CopyPutsTheSelectionOnTheClipboardAndPrintsIt) {

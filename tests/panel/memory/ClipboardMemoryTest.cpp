@@ -45,16 +45,6 @@ protected:
         Frame();
         return largeSeen;
     }
-    void Select(kit::TextBox* box, const std::string& text, int from, int to) {
-        box->SetText(text);
-        box->SetFocus();
-        box->SetCursorPosition(from);
-        rig.input.Press(plat::vk::Shift);
-        for (int k = from; k < to; ++k) rig.input.Tap(plat::vk::Right);
-        Frame();
-        rig.input.Release(plat::vk::Shift);
-        Frame();
-    }
     // 4 MB of text with characters an expression cannot hold, which the paste drops.
     static std::string BigText() {
         std::string text;
