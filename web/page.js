@@ -188,7 +188,12 @@
       ? first : 0;
   }
 
+  // The keys held down, by code: a focus lost with none held has nothing to let go.
+  const keysHeld = new Set();
+
   function sendKey(event, down) {
+    if (down) keysHeld.add(event.code);
+    else keysHeld.delete(event.code);
     const [code] = toProgram(event.code);
     program._cm_key(code, typedCharacter(event.key), down ? 1 : 0, down && event.repeat ? 1 : 0);
     program._free(code);
@@ -335,8 +340,9 @@
 
   // The releases of keys and buttons held when the canvas loses the focus never come to it.
   function letGo() {
-    if (!running()) return;
+    if (!running() || (!buttonsHeld && !keysHeld.size)) return;
     releaseButtons();
+    keysHeld.clear();
     program._cm_release_all();
   }
   screen.addEventListener('blur', letGo);
