@@ -276,9 +276,9 @@ e2e_look() { "$E2E_LOOK" "$@"; }
 e2e_count_colour() { e2e_count_colours "$1" "$2:$3"; }
 # The same for several "WxH+X+Y:r,g,b" at once: the counts, one per line.
 e2e_count_colours() {
-  local shot=$1 spec queries=()
+  local shot=$1 region queries=()
   shift
-  for spec; do queries+=(count "$spec"); done
+  for region; do queries+=(count "$region"); done
   e2e_look "$shot" "${queries[@]}"
 }
 # How many pixels of a region (WxH+X+Y) differ between two screenshots, the region $4 (the
