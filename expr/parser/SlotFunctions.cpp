@@ -1,5 +1,6 @@
 #include "expr/parser/SlotFunctions.h"
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -44,8 +45,13 @@ bool SlotFunctions::Pure(unsigned long versions) {
 bool SlotFunctions::InputsEqual(const std::vector<double>& inputs) const {
     if (inputs.size() != watched_.size()) return false;
     // Compared bit for bit: NaN equals itself here, and -0 differs from 0 as it may in a result.
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-        if (std::memcmp(&inputs[i], watched_[i], sizeof(double)) != 0) return false;
+    // As whole words, not with memcmp: this runs for every slot function call.
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        std::uint64_t remembered, now;
+        std::memcpy(&remembered, &inputs[i], sizeof remembered);
+        std::memcpy(&now, watched_[i], sizeof now);
+        if (remembered != now) return false;
+    }
     return true;
 }
 
