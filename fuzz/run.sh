@@ -2,6 +2,10 @@
 # Runs the fuzz targets built in a fuzz build folder (see `make fuzz`).
 #   fuzz/run.sh BUILD SECONDS    each target for SECONDS seconds; fails on any crash, hang or leak
 #   fuzz/run.sh --merge BUILD    folds what the runs found into the committed corpus, minimised
+#   fuzz/run.sh --against OLD BUILD SECONDS
+#                                as the first, with each target of the fuzz build OLD (of another
+#                                commit) run beside it in the same seconds from the same corpus,
+#                                for the rates before and after a change
 # Runs work on a copy: new inputs go to BUILD/corpus/<target>, crashes to BUILD/artifacts/, and
 # the committed fuzz/corpus/<target> only seeds them. Targets run from the project folder, where
 # the program finds its fonts and skin.
@@ -10,9 +14,10 @@ shopt -s nullglob
 cd "$(dirname "$0")/.."
 targets=(expressions input binding raster selection png)
 
-merge=0
+merge=0 against=
 if [ "${1:-}" = "--merge" ]; then merge=1; shift; fi
-build=${1:?usage: fuzz/run.sh [--merge] BUILD [SECONDS]}
+if [ "${1:-}" = "--against" ]; then against=${2:?usage: fuzz/run.sh --against OLD BUILD SECONDS}; shift 2; fi
+build=${1:?usage: fuzz/run.sh [--merge | --against OLD] BUILD [SECONDS]}
 seconds=${2:-60}
 
 # A leak or an undefined operation is a finding like a crash; one input may take a few seconds
@@ -86,18 +91,38 @@ if [ "$merge" = 1 ]; then
   exit 0
 fi
 
+# libFuzzer's final figures in a log: stat NAME LOG
+stat() { grep -o "stat::$1: *[0-9]*" "$2" | grep -o '[0-9]*$' || echo "?"; }
+
 passed=0 failed=0
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/artifacts"
   log="$build/fuzz-$t.log"
   echo "fuzz $t: running for $seconds s (log: $log)"
+  old_run=
+  if [ -n "$against" ] && [ -x "$against/fuzz/fuzz_$t" ]; then
+    # The old build's new inputs go to a scratch folder: its corpus is not the one under test.
+    old_corpus=$(mktemp -d)
+    "$against/fuzz/fuzz_$t" "${flags[@]}" -max_total_time="$seconds" -artifact_prefix="$old_corpus/" \
+      "$old_corpus" "fuzz/corpus/$t" >"$against/fuzz-$t.log" 2>&1 &
+    old_run=$!
+  fi
   if "$build/fuzz/fuzz_$t" "${flags[@]}" -max_total_time="$seconds" \
        -artifact_prefix="$build/artifacts/$t-" "$build/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1; then
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-    rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-    echo "fuzz $t: $runs inputs in $seconds s ($rate inputs/s), nothing found"
+    runs=$(stat number_of_executed_units "$log")
+    rate=$(stat average_exec_per_sec "$log")
+    beside=
+    if [ -n "$old_run" ]; then
+      wait "$old_run" || true
+      rm -rf "$old_corpus"
+      old_rate=$(stat average_exec_per_sec "$against/fuzz-$t.log")
+      beside="; $against beside it: $old_rate inputs/s, $(awk -v a="$rate" -v b="$old_rate" \
+        'BEGIN { if (b > 0) printf "%.1f times", a / b; else printf "no rate" }')"
+    fi
+    echo "fuzz $t: $runs inputs in $seconds s ($rate inputs/s$beside), nothing found"
     passed=$((passed + 1))
   else
+    if [ -n "$old_run" ]; then wait "$old_run" || true; rm -rf "$old_corpus"; fi
     echo "fuzz $t: FOUND A PROBLEM; the input is in $build/artifacts/, the report:" >&2
     grep -E -A 40 '^(==[0-9]+==ERROR|fuzz check failed|.*runtime error|ALARM|SUMMARY)' "$log" | head -n 60 >&2 ||
       tail -n 40 "$log" >&2
