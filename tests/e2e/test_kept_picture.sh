@@ -45,7 +45,9 @@ for x in 215 240 270 250 230 205 180; do
 done
 xdotool mouseup 1
 e2e_frames  # the release in a frame of its own, before the pointer moves on
-e2e_move 300 150
+# Not where unfocus moves it next: a move to where the pointer already is makes no event, and no
+# frame would show it.
+e2e_move 320 170
 for wheel in 4 4 5 4 5 5 5; do
   xdotool click "$wheel"
   sleep 0.1
