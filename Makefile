@@ -89,12 +89,15 @@ test-package: build
 	@bash tests/package/test_deb.sh $(BUILD)/curvemill
 
 # The in-process benchmarks, the running program's cost beside a minimal window, the time a save
-# keeps the user waiting and the memory a 16 MB paste costs; all run to the end, and any one's
+# keeps the user waiting, the memory a 16 MB paste costs and the browser version's figures (its
+# frame against the native one, its first frame, its size); all run to the end, and any one's
 # broken budget fails the target.
 # The idle figures are a few clock ticks a second, so the running cost is measured over 20 s.
-bench: build
+bench: build web
+	@cmake --build $(BUILD) -j$(JOBS) --target web_references
 	@status=0; bench/run.sh $(BUILD)/curvemill-bench || status=1; bench/window-cost.sh $(BUILD) 20 || status=1; \
 	  bench/save-latency.sh $(BUILD) || status=1; bench/paste-memory.sh $(BUILD)/curvemill 16000000 || status=1; \
+	  tests/web/run.sh $(WEB_BUILD) $(BUILD) figures || status=1; \
 	  exit $$status
 
 install: install-configure
@@ -149,7 +152,7 @@ web-run: web
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD) >/dev/null
 
 # The web version in Debian's Chromium, headless, against the desktop program's pictures and lines
-# (drawn by the software executor in $(BUILD)); prints the figures of the web version.
+# (drawn by the software executor in $(BUILD)); its timed figures are make bench's.
 test-web: web $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j$(JOBS) --target web_references
 	@tests/web/run.sh $(WEB_BUILD) $(BUILD)

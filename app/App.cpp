@@ -53,7 +53,8 @@ bool App::Frame() {
     // Counted in every frame, drawn or not; after a wait, with the paced frames that went by.
     plat::FramePacer* const afterWait = std::exchange(waited_, false) ? canvas.Pacer() : nullptr;
     const std::uint32_t now = platform_.clock.Millisecs();
-    const int rate = Rate.FrameRate(afterWait ? CountFramesPassed(*afterWait, now) : now);
+    const std::uint32_t countAt = std::exchange(countNextAt_, std::nullopt).value_or(now);
+    const int rate = Rate.FrameRate(afterWait ? CountFramesPassed(*afterWait, now) : countAt);
     // Only a pass without input can be a repeat, or make the next one: the others write nothing
     // down, so a drag or a moving slider pays nothing for it.
     const bool quiet = input.Quiet();

@@ -3,6 +3,7 @@
 // This is the only place that knows all three records; each is handed what it uses when it is
 // made.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/FrameRateCounter.h"
@@ -43,6 +44,11 @@ public:
     // Whether the last Frame found the picture still: it was then not run, unless the canvas
     // could not show the last picture again or still frames are being verified.
     bool LastFrameStill() const { return lastStill_; }
+    // For a loop that sleeps outside Frame through a still picture (the browser's), once it
+    // wakes and before its next Frame: the frames `schedule` would have run meanwhile are counted
+    // as the still wait counts them, and the next Frame is counted at the schedule's time for it,
+    // not at the clock's reading, so that the frame-rate figure reads as a loop that kept waking.
+    void WokeOutsideFrame(plat::FramePacer& schedule);
 
 private:
     // Everything a frame's drawing and handling read, besides the input and the clock: the
@@ -69,6 +75,7 @@ private:
     } still_;
     kit::StateKey before_, after_;  // this frame's, kept to be written again without allocating
     bool waited_ = false;       // the last Frame ended waiting
+    std::optional<std::uint32_t> countNextAt_;  // set by WokeOutsideFrame
     bool lastStill_ = false;
     bool verifyStill_ = false;
 

@@ -63,6 +63,10 @@ void App::WaitForChange(plat::FramePacer& pacer) {
     platform_.input.WaitForEvent(wait);
 }
 
+void App::WokeOutsideFrame(plat::FramePacer& schedule) {
+    countNextAt_ = CountFramesPassed(schedule, platform_.clock.Millisecs());
+}
+
 std::uint32_t App::CountFramesPassed(plat::FramePacer& pacer, std::uint32_t now) {
     // A wait ended far later than it was meant to (the machine slept): the schedule starts again
     // from now, as after any late frame.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "web/PageBridge.h"
 
@@ -76,8 +77,9 @@ void PageLoop::RunFrame() {
         return;
     }
     ++framesRun_;
-    // The frame took its turn in the schedule (the page's clock does not sleep: the browser waits).
-    schedule_.Pace();
+    // The frame took its turn in the schedule (the page's clock does not sleep: the browser
+    // waits), unless it ended a sleep: WokeOutsideFrame gave it its turn already.
+    if (!std::exchange(woke_, false)) schedule_.Pace();
     if (executor_.TakePictureChanged()) {
         const double took = emscripten_get_now() - start;
         if (durations_.size() < kKeptDurations)
@@ -158,14 +160,11 @@ void PageLoop::Wake() {
     if (dueTimer_) emscripten_clear_timeout(dueTimer_);
     dueTimer_ = 0;
     // The paced frames that went by are counted, each at its time, as if each had run and found
-    // the picture still; the frame that comes next stands for the first one not yet passed.
-    // A sleep far longer than it was meant to be (the machine slept, the tab's timers were held
-    // back) starts the schedule again from now, as a late frame does.
-    const std::uint32_t now = clock_.Millisecs();
-    if (Until(now, schedule_.Following()) > 2 * kLongestSleepMs)
-        schedule_.Pace();
-    else
-        while (Until(schedule_.Following(), now) < 0) app_.Rate.FrameRate(schedule_.Step());
+    // the picture still; the frame that comes next stands for the first one not yet passed and is
+    // counted at that one's time (at the clock's reading, a few milliseconds late, it could fall
+    // into the next second of the count and change the figure, which woke the loop again).
+    app_.WokeOutsideFrame(schedule_);
+    woke_ = true;
     state_ = State::Running;
     emscripten_resume_main_loop();
 }

@@ -70,6 +70,7 @@ private:
     // counted when it ends.
     plat::FramePacer schedule_;
     long dueTimer_ = 0;
+    bool woke_ = false;  // the next frame ends a sleep
     long framesRun_ = 0;
     static constexpr std::size_t kKeptDurations = 256;
     std::vector<double> durations_;  // a ring: the next one goes at drawn_ % kKeptDurations

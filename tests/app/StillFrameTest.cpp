@@ -358,4 +358,53 @@ TEST(StillPictureWait, AFloodOfWindowEventsWakesItNoMoreOftenThanPacedFrames) {
     EXPECT_NE(p.shown.back().texts.find(" 60@1,1 "), std::string::npos) << p.shown.back().texts;
 }
 
+// A loop that sleeps outside Frame, as the browser's does: it runs a frame at each paced time
+// until the picture is still, then sleeps, here for a second or so, and wakes a few milliseconds
+// late, as a page's timers do. Told that it woke (WokeOutsideFrame), the application counts the
+// frames the sleep let go by and the waking frame at their times in the loop's schedule, so the
+// figure stays at 60 and the waking frame finds the picture still. The page's loop counted the
+// waking frame at the clock's late reading, which fell into the figure's next second now and
+// then: the figure changed every second or two, each change waking the loop again.
+TEST(StillPictureWait, ALoopSleepingOutsideFramesKeepsTheFigureAtSixtyThroughLateWakeUps) {
+    // The schedule's clock, like the page's, never sleeps: the loop waits for the browser.
+    struct ClockThatNeverSleeps : plat::Clock {
+        explicit ClockThatNeverSleeps(plat::Clock& c) : clock(c) {}
+        std::uint32_t Millisecs() override { return clock.Millisecs(); }
+        void Delay(int) override {}
+        std::uint64_t ThreadMicros() override { return clock.ThreadMicros(); }
+        plat::Clock& clock;
+    };
+    fake::AppRig rig;
+    rig.canvas.keepsPicture = true;
+    ClockThatNeverSleeps scheduleClock(rig.clock);
+    plat::FramePacer schedule(scheduleClock, 60);
+    app::App app(rig.platform);
+    for (int k : {0, 4, 9}) app.Exprs.Enable[k] = 1;
+    rig.input.MoveTo(990, 290);  // over the panel's right edge, on no widget
+
+    int drawn = 0;
+    // The frame that ends a sleep has its turn from WokeOutsideFrame; the others take theirs.
+    auto frame = [&](bool woke) {
+        rig.canvas.Clear();
+        ASSERT_TRUE(app.Frame());
+        if (!woke) schedule.Pace();
+        if (!rig.canvas.calls.empty()) ++drawn;
+    };
+    // Frames at the schedule's times until the figure has settled and the picture stands still.
+    for (int k = 0; k < 300 || !app.LastFrameStill(); ++k) {
+        rig.clock.now = schedule.Following();
+        frame(false);
+    }
+    drawn = 0;
+    std::uint32_t late = 1;
+    for (int sleep = 0; sleep < 40; ++sleep) {
+        late = late * 7 % 11;  // 0 to 10 ms, in no order
+        rig.clock.Advance(900 + 37 * (sleep % 9) + late);
+        app.WokeOutsideFrame(schedule);
+        frame(true);
+        EXPECT_TRUE(app.LastFrameStill()) << "the frame after sleep " << sleep << " was drawn";
+    }
+    EXPECT_EQ(drawn, 0);
+}
+
 }  // namespace

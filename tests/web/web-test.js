@@ -9,11 +9,14 @@
 // - Faults: a paste of megabytes, a paste that is not text, clipboard permissions refused, saves
 //   cancelled or refused, the tab hidden and shown again, the focus lost with a key or the button
 //   held, the program's files failing to load, Escape.
-// - Figures, as ratios: the frame of a drag with ten curves on against the native software
-//   executor's same frame, measured in this run (budget 1.5); page open to first frame against
-//   one second; the .wasm and .js against 2 MB; the frames run while ten curves stand still.
+// - Still: no frame runs while ten curves stand still.
+// - With --part figures, instead of all of the above, the budgets (make bench), as ratios: the
+//   frame of a drag with ten curves on against the native software executor's same frame,
+//   measured in this run (budget 1.5); page open to first frame against one second; the .wasm
+//   and .js against 2 MB. Timed budgets stay out of the tests: a loaded machine breaks them.
 //
 // Usage: node web-test.js --site BUILD-WEB --references FOLDER --native WEB_REFERENCES --scenario FILE
+//                         [--part tests|figures]
 const puppeteer = require('puppeteer-core');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -29,6 +32,12 @@ for (const name of ['site', 'references', 'native', 'scenario']) {
     console.error('usage: node web-test.js --site DIR --references DIR --native PROGRAM --scenario FILE');
     process.exit(2);
   }
+}
+
+const part = args.part || 'tests';
+if (part !== 'tests' && part !== 'figures') {
+  console.error(`web-test.js: --part is tests or figures, not ${part}`);
+  process.exit(2);
 }
 
 const kWidth = 1000;
@@ -674,14 +683,27 @@ async function figureChecks() {
     figures.push(`.wasm + .js: ${wasm} + ${script} = ${total} bytes / 2 MB = ${(total / (2 << 20)).toFixed(2)} (budget 1)`);
     expect(total <= 2 << 20, `${total} bytes`);
   });
+}
 
-  await check('figure: ten curves on and nothing moving, the main thread idle for 10 s', async () => {
+// A still picture costs the page nothing: no frame runs.
+async function stillChecks() {
+  await check('ten curves on and nothing moving: the main thread idle for 10 s', async () => {
     const page = await open();
     for (let slot = 0; slot < 10; slot++) await click(page, 546, 11 + 30 * slot);
     await park(page);
     await still(page);
-    // The frame-rate figure may settle once more after the clicks' frames.
-    await new Promise((resolve) => setTimeout(resolve, 2500));
+    // The frame-rate figure changes a few more times after the clicks' frames, until every
+    // second it counts holds paced frames only: three seconds without a frame (at most 20).
+    const start = Date.now();
+    let ran = (await state(page)).framesRun, quietSince = Date.now();
+    while (Date.now() - quietSince < 3000 && Date.now() - start < 20000) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      const now = (await state(page)).framesRun;
+      if (now !== ran) {
+        ran = now;
+        quietSince = Date.now();
+      }
+    }
     await still(page);
     const session = await page.createCDPSession();
     await session.send('Performance.enable');
@@ -710,9 +732,13 @@ async function figureChecks() {
            '--disable-component-update', '--disable-sync'],
   });
   try {
-    await runScenario();
-    await faults();
-    await figureChecks();
+    if (part === 'figures') {
+      await figureChecks();
+    } else {
+      await runScenario();
+      await faults();
+      await stillChecks();
+    }
   } catch (error) {
     failed++;
     console.log(`not ok - the test itself: ${error.stack || error}`);
