@@ -397,7 +397,7 @@ TEST(StillPictureWait, ALoopSleepingOutsideFramesKeepsTheFigureAtSixtyThroughLat
     }
     drawn = 0;
     std::uint32_t late = 1;
-    for (int sleep = 0; sleep < 40; ++sleep) {
+    for (int sleep = 0; sleep < 200; ++sleep) {
         late = late * 7 % 11;  // 0 to 10 ms, in no order
         rig.clock.Advance(900 + 37 * (sleep % 9) + late);
         app.WokeOutsideFrame(schedule);
